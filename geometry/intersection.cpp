@@ -12,8 +12,7 @@ namespace {
 
 // The crossing of the lines a1-a2 and b1-b2 by Cramer's rule on
 // a x + b y = c; false when the determinant is 0 under tol.
-bool LineIntersection(TPoint2D a1, TPoint2D a2, TPoint2D b1, TPoint2D b2, TPoint2D& x,
-                      double tol) {
+bool LineIntersection(TPoint2D a1, TPoint2D a2, TPoint2D b1, TPoint2D b2, TPoint2D& x, double tol) {
   const double la = a1.Y - a2.Y;
   const double lb = a2.X - a1.X;
   const double ma = b1.Y - b2.Y;
@@ -64,6 +63,42 @@ TCandidates LineCircle(TPoint2D p1, TPoint2D p2, TPoint2D c, double r, double to
   return result;
 }
 
+// Where the circles of two arcs meet: none when they are concentric, apart,
+// or one lies inside the other; touching circles give one point twice.
+TCandidates CircleCircle(const TPolygonArc& current, const TPolygonArc& other, double tol) {
+  TCandidates result;
+  const double dx = other.Center.X - current.Center.X;
+  const double dy = other.Center.Y - current.Center.Y;
+  const double d = std::sqrt(dx * dx + dy * dy);
+  const double rc = std::fabs(current.Radius);
+  const double ro = std::fabs(other.Radius);
+  if (FuzzyCompare(d, 0.0, tol) == 0 || FuzzyCompare(d, rc + ro, tol) > 0 ||
+      FuzzyCompare(d, std::fabs(current.Radius - other.Radius), tol) < 0) {
+    return result;
+  }
+  const double along = (rc * rc - ro * ro + d * d) / (2.0 * d);
+  const double q = rc * rc - along * along;
+  const double h = FuzzyCompare(q, 0.0, tol) > 0 ? std::sqrt(q) : 0.0;
+  const double mx = current.Center.X + along * (dx / d);
+  const double my = current.Center.Y + along * (dy / d);
+  result.points[0] = TPoint2D{mx + h * (dy / d), my - h * (dx / d)};
+  result.points[1] = TPoint2D{mx - h * (dy / d), my + h * (dx / d)};
+  result.count = 2;
+  return result;
+}
+
+bool OnWholeArc(const TPolygonArc& arc, TPoint2D p, double tol) {
+  return IsAngleOnArc(arc, arc.StartAngle, arc.EndAngle,
+                      AngleOnCircle(p, arc.Center, arc.Radius, tol), tol);
+}
+
+// Whether the angle b is where the walk along an arc stands at angle a: the
+// angle travelled from a to b is a whole turn or nothing.
+bool AtCurrentAngle(double a, double b, bool clockwise, double tol) {
+  const double travelled = AngleTravelled(a, b, clockwise, tol);
+  return FuzzyCompare(travelled, 0.0, tol) == 0 || FuzzyCompare(travelled, 360.0, tol) == 0;
+}
+
 }  // namespace
 
 bool PointInSegmentBox(TPoint2D x, TPoint2D a, TPoint2D b, double tol) {
@@ -101,6 +136,9 @@ bool IntersectFromSegment(TPoint2D p1, TPoint2D p2, TPoint2D q1, TPoint2D q2, TP
     const double theta = AngleOnCircle(c, other.Center, other.Radius, tol);
     if (!IsAngleOnArc(other, other.StartAngle, other.EndAngle, theta, tol)) continue;
     if (!PointInSegmentBox(c, u, p2, tol)) continue;
+    // The walk stands on the current point already: a crossing there would
+    // hide one further on, where the line leaves the circle again.
+    if (FuzzyCompare(Distance(u, c), 0.0, tol) == 0) continue;
     // The second candidate wins only when strictly nearer to the current point.
     if (!taken || Distance(u, c) < Distance(u, x)) {
       x = c;
@@ -115,28 +153,9 @@ bool IntersectFromArc(TPoint2D q1, TPoint2D q2, const TPolygonArc& current, doub
                       const TPolygonArc& other, TPoint2D& x, double& angleOnCurrent,
                       double& angleOnOther, double tol) {
   angleOnCurrent = -1.0;
-  TCandidates candidates;
-  if (other.IsArc != 0) {
-    const double dx = other.Center.X - current.Center.X;
-    const double dy = other.Center.Y - current.Center.Y;
-    const double d = std::sqrt(dx * dx + dy * dy);
-    const double rc = std::fabs(current.Radius);
-    const double ro = std::fabs(other.Radius);
-    if (FuzzyCompare(d, 0.0, tol) == 0 || FuzzyCompare(d, rc + ro, tol) > 0 ||
-        FuzzyCompare(d, std::fabs(current.Radius - other.Radius), tol) < 0) {
-      return false;  // concentric, apart, or one inside the other
-    }
-    const double along = (rc * rc - ro * ro + d * d) / (2.0 * d);
-    const double q = rc * rc - along * along;
-    const double h = FuzzyCompare(q, 0.0, tol) > 0 ? std::sqrt(q) : 0.0;
-    const double mx = current.Center.X + along * (dx / d);
-    const double my = current.Center.Y + along * (dy / d);
-    candidates.points[0] = TPoint2D{mx + h * (dy / d), my - h * (dx / d)};
-    candidates.points[1] = TPoint2D{mx - h * (dy / d), my + h * (dx / d)};
-    candidates.count = 2;
-  } else {
-    candidates = LineCircle(q1, q2, current.Center, current.Radius, tol);
-  }
+  const TCandidates candidates = other.IsArc != 0
+                                     ? CircleCircle(current, other, tol)
+                                     : LineCircle(q1, q2, current.Center, current.Radius, tol);
 
   bool taken = false;
   for (int i = 0; i < candidates.count; ++i) {
@@ -153,7 +172,9 @@ bool IntersectFromArc(TPoint2D q1, TPoint2D q2, const TPolygonArc& current, doub
       counts = IsAngleOnArc(current, a, current.EndAngle, onCurrent, tol) &&
                PointInSegmentBox(c, q1, q2, tol);
     }
-    if (!counts) continue;
+    // As on a straight piece, a crossing where the walk stands does not
+    // count and must not hide the next one.
+    if (!counts || AtCurrentAngle(a, onCurrent, IsClockwiseArc(current), tol)) continue;
     // The second candidate wins only when it comes earlier along the arc.
     if (!taken || IsAngleOnArc(current, a, angleOnCurrent, onCurrent, tol)) {
       x = c;
@@ -163,6 +184,29 @@ bool IntersectFromArc(TPoint2D q1, TPoint2D q2, const TPolygonArc& current, doub
     }
   }
   return taken;
+}
+
+int EdgeCrossings(TPoint2D p1, TPoint2D p2, const TPolygonArc& p, TPoint2D q1, TPoint2D q2,
+                  const TPolygonArc& q, TPoint2D crossings[2], double tol) {
+  if (p.IsArc == 0 && q.IsArc == 0) {
+    return SegmentIntersection(p1, p2, q1, q2, crossings[0], tol) ? 1 : 0;
+  }
+  TCandidates candidates;
+  if (p.IsArc != 0 && q.IsArc != 0) {
+    candidates = CircleCircle(p, q, tol);
+  } else if (p.IsArc != 0) {
+    candidates = LineCircle(q1, q2, p.Center, p.Radius, tol);
+  } else {
+    candidates = LineCircle(p1, p2, q.Center, q.Radius, tol);
+  }
+  int count = 0;
+  for (int i = 0; i < candidates.count; ++i) {
+    const TPoint2D c = candidates.points[i];
+    const bool onP = p.IsArc != 0 ? OnWholeArc(p, c, tol) : PointInSegmentBox(c, p1, p2, tol);
+    const bool onQ = q.IsArc != 0 ? OnWholeArc(q, c, tol) : PointInSegmentBox(c, q1, q2, tol);
+    if (onP && onQ) crossings[count++] = c;
+  }
+  return count;
 }
 
 }  // namespace varnest
