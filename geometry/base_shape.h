@@ -16,18 +16,6 @@ class TBaseShape : public TBox {
   std::optional<TPolygon> FPolygon;
   std::optional<TCircle> FCircle;
 
-  TBaseShape() = default;
-  TBaseShape(const TBaseShape& other) : TBox() { CopyFrom(other); }
-  TBaseShape(TBaseShape&&) noexcept = default;
-  TBaseShape& operator=(TBaseShape&&) noexcept = default;
-  ~TBaseShape() = default;
-
-  // Copies only the shape that the kind selects; the other one is dropped.
-  TBaseShape& operator=(const TBaseShape& other) {
-    if (this != &other) CopyFrom(other);
-    return *this;
-  }
-
   bool IsPolygon() const { return FShapeType == 0; }
 
   // True when the shape encloses nothing: the selected polygon or circle is
@@ -47,19 +35,6 @@ class TBaseShape : public TBox {
     FPolygon.reset();
     FCircle.reset();
     FShapeType = 0;
-  }
-
- private:
-  void CopyFrom(const TBaseShape& other) {
-    FPolygon.reset();
-    FCircle.reset();
-    FShapeType = other.FShapeType;
-    if (FShapeType != 0) {
-      if (other.FCircle) FCircle = *other.FCircle;
-    } else {
-      if (other.FPolygon) FPolygon = *other.FPolygon;
-    }
-    AssignBox(other);
   }
 };
 

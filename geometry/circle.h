@@ -14,12 +14,6 @@ class TCircle : public TBox {
 
   TCircle() = default;
   TCircle(TPoint2D center, double radius) : FRadius(radius), FCenter(center) {}
-  TCircle(const TCircle&) = default;
-  TCircle& operator=(const TCircle& other) {
-    if (this != &other) CopyCircle(other);
-    return *this;
-  }
-  ~TCircle() = default;
 
   // Box block from centre and radius (no tolerance involved).
   void ComputeBoundingBox();
@@ -36,14 +30,6 @@ class TCircle : public TBox {
   void Rotate(TPoint2D center, double angle);
   // Mode 0: the given point; any other mode: the centre of the stored box.
   TPoint2D RotationCenterPoint(int32_t mode, TPoint2D given) const;
-
- protected:
-  void CopyCircle(const TCircle& other) {
-    FRadius = other.FRadius;
-    FArea = other.FArea;
-    FCenter = other.FCenter;
-    AssignBox(other);
-  }
 };
 
 // The circle of a part grown by the cutter. Its outer box (the box of the
@@ -57,19 +43,8 @@ class TOffsetCircle : public TCircle {
   double FOuterMaxY = 0.0;
 
   TOffsetCircle() = default;
+  // From a plain circle: the outer box is not known yet, so it is 0.
   explicit TOffsetCircle(const TCircle& circle) : TCircle(circle) {}
-  TOffsetCircle(const TOffsetCircle&) = default;
-  ~TOffsetCircle() = default;
-
-  // Assignment takes over the circle only; the outer box of the target stays,
-  // because preparation sets it separately from the shape it was grown from.
-  TOffsetCircle& operator=(const TCircle& circle) {
-    if (static_cast<const TCircle*>(this) != &circle) CopyCircle(circle);
-    return *this;
-  }
-  TOffsetCircle& operator=(const TOffsetCircle& other) {
-    return *this = static_cast<const TCircle&>(other);
-  }
 };
 
 }  // namespace varnest

@@ -454,7 +454,7 @@ TOffsetPolygon Offset(TPolygon& polygon, double distance, double precision, TOff
   double minY = 0.0;
   const double scale = polygon.FitScale(kNormalSize, precision, minX, minY);
   if (!(FuzzyCompare(distance, 0.0, precision) > 0)) {
-    raw = polygon;
+    raw = TOffsetPolygon(polygon);
     return TOffsetPolygon(polygon);
   }
   const bool inward = side == TSide::kInward;

@@ -22,15 +22,6 @@ class TPolygon : public TBox {
   explicit TPolygon(int32_t n)
       : FVertices(n > 0 ? static_cast<size_t>(n) : 0), FArcs(FVertices.size()) {}
 
-  TPolygon(const TPolygon&) = default;
-  TPolygon(TPolygon&&) noexcept = default;
-  TPolygon& operator=(const TPolygon& other) {
-    if (this != &other) CopyFrom(other);
-    return *this;
-  }
-  TPolygon& operator=(TPolygon&&) noexcept = default;
-  ~TPolygon() = default;
-
   int32_t NumberOfVertices() const { return static_cast<int32_t>(FVertices.size()); }
 
   // --- Geometric operations ---------------------------------------------------
@@ -89,14 +80,6 @@ class TPolygon : public TBox {
     FWidth = 0.0;
     FHeight = 0.0;
   }
-
- protected:
-  void CopyFrom(const TPolygon& other) {
-    FVertices = other.FVertices;
-    FArcs = other.FArcs;
-    FArea = other.FArea;
-    AssignBox(other);
-  }
 };
 
 // The type in which offset outlines are held. The outer box is the box of the
@@ -111,31 +94,8 @@ class TOffsetPolygon : public TPolygon {
 
   TOffsetPolygon() = default;
   explicit TOffsetPolygon(int32_t n) : TPolygon(n) {}
+  // From a plain polygon: the outer box is not known yet, so it is 0.
   explicit TOffsetPolygon(const TPolygon& plain) : TPolygon(plain) {}
-  TOffsetPolygon(const TOffsetPolygon&) = default;
-  TOffsetPolygon(TOffsetPolygon&&) noexcept = default;
-  TOffsetPolygon& operator=(TOffsetPolygon&&) noexcept = default;
-  ~TOffsetPolygon() = default;
-
-  TOffsetPolygon& operator=(const TOffsetPolygon& other) {
-    if (this != &other) {
-      CopyFrom(other);
-      FOuterMinX = other.FOuterMinX;
-      FOuterMinY = other.FOuterMinY;
-      FOuterMaxX = other.FOuterMaxX;
-      FOuterMaxY = other.FOuterMaxY;
-    }
-    return *this;
-  }
-
-  // From a plain polygon the outer box is unknown, so it is cleared.
-  TOffsetPolygon& operator=(const TPolygon& plain) {
-    if (static_cast<const TPolygon*>(this) != &plain) {
-      CopyFrom(plain);
-      FOuterMinX = FOuterMinY = FOuterMaxX = FOuterMaxY = 0.0;
-    }
-    return *this;
-  }
 };
 
 }  // namespace varnest

@@ -14,22 +14,6 @@ struct TTrueHole {
   int32_t FId = -1;
   double FValue = 0.0;  // stock holes: stored and returned, never used by a run
   TBaseShape FShape;
-
-  TTrueHole() = default;
-  TTrueHole(const TTrueHole&) = default;
-  TTrueHole(TTrueHole&&) noexcept = default;
-  TTrueHole& operator=(TTrueHole&&) noexcept = default;
-  ~TTrueHole() = default;
-  TTrueHole& operator=(const TTrueHole& other) {
-    if (this != &other) {
-      FId = other.FId;
-      FNestInside = other.FNestInside;
-      FUsable = other.FUsable;
-      FShape = other.FShape;
-      FValue = other.FValue;
-    }
-    return *this;
-  }
 };
 
 }  // namespace varnest

@@ -166,7 +166,7 @@ void PreparePolygonPart(part2d_any& part, const TRunSettings& settings) {
     TOffsetPolygon& offset = part.FOffsetOutlines[k];
     const TPolygon& plain = part.FRotatedOutlines[k];
     if (k == 0) {
-      offset = plain;
+      offset = TOffsetPolygon(plain);
     } else {
       offset = part.FOffsetOutlines[0];
     }

@@ -30,31 +30,8 @@ struct TPiece_any {
 
   int32_t NumberOfHoles() const { return static_cast<int32_t>(FPlacedHoles.size()); }
 
-  TPiece_any() = default;
-  TPiece_any(const TPiece_any&) = default;
-  TPiece_any(TPiece_any&&) noexcept = default;
-  TPiece_any& operator=(TPiece_any&&) noexcept = default;
-  ~TPiece_any() = default;
-  TPiece_any& operator=(const TPiece_any& other) {
-    if (this != &other) {
-      FShapeType = other.FShapeType;
-      FPlacedOutline = other.FPlacedOutline;
-      FPlacedCircle = other.FPlacedCircle;
-      FPlacedOffsetOutline = other.FPlacedOffsetOutline;
-      FPlacedOffsetCircle = other.FPlacedOffsetCircle;
-      FPlacedHoles = other.FPlacedHoles;
-      FMirrored = other.FMirrored;
-      FRotationIndex = other.FRotationIndex;
-      FPartIndex = other.FPartIndex;
-      FPartId = other.FPartId;
-      FPosition = other.FPosition;
-      FOffsetPosition = other.FOffsetPosition;
-      FGridPosition = other.FGridPosition;
-    }
-    return *this;
-  }
-
-  // The search-time identity of a piece: what a chromosome copy carries over.
+  // The search-time identity of a piece, from which its placed geometry is
+  // built.
   void AssignPlacement(const TPiece_any& other) {
     FShapeType = other.FShapeType;
     FMirrored = other.FMirrored;
