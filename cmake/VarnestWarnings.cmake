@@ -1,4 +1,10 @@
 # Warnings for our own targets only; dependencies keep their own settings.
+# VARNEST_STRICT turns them into errors, as CI builds with both compilers.
+option(VARNEST_STRICT "Treat warnings of our own targets as errors" OFF)
+
 function(varnest_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+  if(VARNEST_STRICT)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()

@@ -31,27 +31,27 @@ void WidenToDirection(int direction, double cx, double cy, double r, double tol,
                       double& minY, double& maxX, double& maxY) {
   switch (direction) {
     case 0:
-      if (FuzzyCompare(maxX, cx + r, tol) < 0) maxX = cx + r;
+      if (CompareLengths(maxX, cx + r, tol) < 0) maxX = cx + r;
       break;
     case 90:
-      if (FuzzyCompare(maxY, cy + r, tol) < 0) maxY = cy + r;
+      if (CompareLengths(maxY, cy + r, tol) < 0) maxY = cy + r;
       break;
     case 180:
-      if (FuzzyCompare(minX, cx - r, tol) > 0) minX = cx - r;
+      if (CompareLengths(minX, cx - r, tol) > 0) minX = cx - r;
       break;
     default:  // 270
-      if (FuzzyCompare(minY, cy - r, tol) > 0) minY = cy - r;
+      if (CompareLengths(minY, cy - r, tol) > 0) minY = cy - r;
       break;
   }
 }
 
 // Clockwise arcs cover s down to s - w; counter-clockwise ones s up to s + w.
 bool ClockwiseCovers(double s, double w, double direction, double tol) {
-  return FuzzyCompare(s, direction, tol) >= 0 && FuzzyCompare(s - w, direction, tol) <= 0;
+  return CompareDegrees(s, direction, tol) >= 0 && CompareDegrees(s - w, direction, tol) <= 0;
 }
 
 bool CounterClockwiseCovers(double s, double w, double direction, double tol) {
-  return FuzzyCompare(s, direction, tol) <= 0 && FuzzyCompare(s + w, direction, tol) >= 0;
+  return CompareDegrees(s, direction, tol) <= 0 && CompareDegrees(s + w, direction, tol) >= 0;
 }
 
 }  // namespace
@@ -65,10 +65,10 @@ double Distance(TPoint2D a, TPoint2D b) {
 double PolarAngleRadians(double sineRatio, double cosineRatio, double tol) {
   const double alpha = ClampedAsin(sineRatio);
   const double beta = ClampedAcos(cosineRatio);
-  if (FuzzyCompare(alpha, 0.0, tol) < 0) {  // below the centre
-    return FuzzyCompare(beta, kHalfPi, tol) > 0 ? kPi - alpha : alpha + 2.0 * kPi;
+  if (CompareRadians(alpha, 0.0, tol) < 0) {  // below the centre
+    return CompareRadians(beta, kHalfPi, tol) > 0 ? kPi - alpha : alpha + 2.0 * kPi;
   }
-  return FuzzyCompare(beta, kHalfPi, tol) > 0 ? beta : alpha;
+  return CompareRadians(beta, kHalfPi, tol) > 0 ? beta : alpha;
 }
 
 TPoint2D ArcPoint(const TPolygonArc& arc, double angle) {
@@ -97,38 +97,38 @@ void ComputeSweep(TPolygonArc& arc, double tol) {
   const double s = arc.StartAngle;
   const double e = arc.EndAngle;
   if (IsClockwiseArc(arc)) {
-    arc.SweepAngle = FuzzyCompare(s, e, tol) > 0 ? s - e : 360.0 - e + s;
+    arc.SweepAngle = CompareDegrees(s, e, tol) > 0 ? s - e : 360.0 - e + s;
   } else {
-    arc.SweepAngle = FuzzyCompare(s, e, tol) < 0 ? e - s : e + 360.0 - s;
+    arc.SweepAngle = CompareDegrees(s, e, tol) < 0 ? e - s : e + 360.0 - s;
   }
 }
 
 double AngleTravelled(double a, double b, bool clockwise, double tol) {
-  if (clockwise) return FuzzyCompare(b, a, tol) >= 0 ? a + 360.0 - b : a - b;
-  return FuzzyCompare(b, a, tol) <= 0 ? b + 360.0 - a : b - a;
+  if (clockwise) return CompareDegrees(b, a, tol) >= 0 ? a + 360.0 - b : a - b;
+  return CompareDegrees(b, a, tol) <= 0 ? b + 360.0 - a : b - a;
 }
 
 bool IsAngleOnArc(const TPolygonArc& arc, double start, double end, double angle, double tol) {
   if (IsClockwiseArc(arc)) {
-    if (FuzzyCompare(end, start, tol) < 0) {
-      return FuzzyCompare(angle, end, tol) >= 0 && FuzzyCompare(angle, start, tol) <= 0;
+    if (CompareDegrees(end, start, tol) < 0) {
+      return CompareDegrees(angle, end, tol) >= 0 && CompareDegrees(angle, start, tol) <= 0;
     }
-    return FuzzyCompare(angle, end, tol) >= 0 || FuzzyCompare(angle, start, tol) <= 0;
+    return CompareDegrees(angle, end, tol) >= 0 || CompareDegrees(angle, start, tol) <= 0;
   }
-  if (FuzzyCompare(end, start, tol) > 0) {
-    return FuzzyCompare(angle, start, tol) >= 0 && FuzzyCompare(angle, end, tol) <= 0;
+  if (CompareDegrees(end, start, tol) > 0) {
+    return CompareDegrees(angle, start, tol) >= 0 && CompareDegrees(angle, end, tol) <= 0;
   }
-  return FuzzyCompare(angle, start, tol) >= 0 || FuzzyCompare(angle, end, tol) <= 0;
+  return CompareDegrees(angle, start, tol) >= 0 || CompareDegrees(angle, end, tol) <= 0;
 }
 
 void ArcBoundingBox(const TPolygonArc& arc, TPoint2D p, TPoint2D q, double tol, double& minX,
                     double& minY, double& maxX, double& maxY) {
   minX = maxX = p.X;
   minY = maxY = p.Y;
-  if (FuzzyCompare(minX, q.X, tol) > 0) minX = q.X;
-  if (FuzzyCompare(maxX, q.X, tol) < 0) maxX = q.X;
-  if (FuzzyCompare(minY, q.Y, tol) > 0) minY = q.Y;
-  if (FuzzyCompare(maxY, q.Y, tol) < 0) maxY = q.Y;
+  if (CompareLengths(minX, q.X, tol) > 0) minX = q.X;
+  if (CompareLengths(maxX, q.X, tol) < 0) maxX = q.X;
+  if (CompareLengths(minY, q.Y, tol) > 0) minY = q.Y;
+  if (CompareLengths(maxY, q.Y, tol) < 0) maxY = q.Y;
 
   const double s = arc.StartAngle;
   const double w = arc.SweepAngle;
@@ -143,7 +143,7 @@ void ArcBoundingBox(const TPolygonArc& arc, TPoint2D p, TPoint2D q, double tol, 
     }
     // Below 0 a clockwise arc reaches the directions once more, as negatives.
     for (int direction : {-90, -180, -270}) {
-      if (FuzzyCompare(s, 0.0, tol) >= 0 && FuzzyCompare(s - w, direction, tol) <= 0) {
+      if (CompareDegrees(s, 0.0, tol) >= 0 && CompareDegrees(s - w, direction, tol) <= 0) {
         WidenToDirection(direction + 360, cx, cy, r, tol, minX, minY, maxX, maxY);
       }
     }
@@ -160,7 +160,7 @@ void ArcLowestPoint(const TPolygonArc& arc, TPoint2D p, TPoint2D q, TPoint2D& po
                     double& angle, bool& atEndHeight, double tol) {
   point = p;
   angle = arc.StartAngle;
-  if (FuzzyCompare(p.Y, q.Y, tol) > 0) point.Y = q.Y;
+  if (CompareLengths(p.Y, q.Y, tol) > 0) point.Y = q.Y;
 
   const double s = arc.StartAngle;
   const double w = arc.SweepAngle;
@@ -168,13 +168,13 @@ void ArcLowestPoint(const TPolygonArc& arc, TPoint2D p, TPoint2D q, TPoint2D& po
   const bool passesBottom =
       IsClockwiseArc(arc)
           ? ClockwiseCovers(s, w, 270.0, tol) ||
-                (FuzzyCompare(s, 0.0, tol) >= 0 && FuzzyCompare(s - w, -90.0, tol) <= 0)
+                (CompareDegrees(s, 0.0, tol) >= 0 && CompareDegrees(s - w, -90.0, tol) <= 0)
           : CounterClockwiseCovers(s, w, 270.0, tol) || CounterClockwiseCovers(s, w, 630.0, tol);
-  if (passesBottom && FuzzyCompare(point.Y, arc.Center.Y - r, tol) >= 0) {
+  if (passesBottom && CompareLengths(point.Y, arc.Center.Y - r, tol) >= 0) {
     point = TPoint2D{arc.Center.X, arc.Center.Y - r};
     angle = 270.0;
   }
-  atEndHeight = FuzzyCompare(point.Y, q.Y, tol) == 0;
+  atEndHeight = CompareLengths(point.Y, q.Y, tol) == 0;
 }
 
 double SegmentArea(const TPolygonArc& arc) {

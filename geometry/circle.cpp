@@ -17,9 +17,9 @@ void TCircle::ComputeBoundingBox() {
 void TCircle::ComputeArea() { FArea = (kPi * FRadius) * FRadius; }
 
 bool TCircle::SameShape(const TCircle& other, double tolerance) const {
-  return FuzzyCompare(FRadius, other.FRadius, tolerance) == 0 &&
-         FuzzyCompare(FCenter.X, other.FCenter.X, tolerance) == 0 &&
-         FuzzyCompare(FCenter.Y, other.FCenter.Y, tolerance) == 0;
+  return CompareLengths(FRadius, other.FRadius, tolerance) == 0 &&
+         CompareLengths(FCenter.X, other.FCenter.X, tolerance) == 0 &&
+         CompareLengths(FCenter.Y, other.FCenter.Y, tolerance) == 0;
 }
 
 void TCircle::Grow(double distance) {

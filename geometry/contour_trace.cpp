@@ -36,7 +36,7 @@ TTraceStart LowestTraceStart(const TOffsetPolygon& raw, double tol) {
   best.Angle = raw.FArcs[0].StartAngle;
   for (int32_t v = 0; v < m; ++v) {
     const TPolygonArc& arc = raw.FArcs[static_cast<size_t>(v)];
-    if (FuzzyCompare(best.Point.Y, vertex(v).Y, tol) >= 0) {
+    if (CompareLengths(best.Point.Y, vertex(v).Y, tol) >= 0) {
       best = TTraceStart{v, vertex(v), arc.StartAngle};
     }
     if (arc.IsArc != 0) {
@@ -44,7 +44,7 @@ TTraceStart LowestTraceStart(const TOffsetPolygon& raw, double tol) {
       double angle = 0.0;
       bool atEndHeight = false;
       ArcLowestPoint(arc, vertex(v), vertex(v + 1 == m ? 0 : v + 1), low, angle, atEndHeight, tol);
-      if (!atEndHeight && FuzzyCompare(best.Point.Y, low.Y, tol) >= 0) {
+      if (!atEndHeight && CompareLengths(best.Point.Y, low.Y, tol) >= 0) {
         best = TTraceStart{v, low, angle};
       }
     }
@@ -109,8 +109,8 @@ TOffsetPolygon TraceContourFrom(const TOffsetPolygon& raw, const TTraceStart& fr
         if (!IntersectFromSegment(p1, p2, q1, q2, u, other, x, angle, tol)) continue;
         const double distance = Distance(u, x);
         // Later edges win ties.
-        if (FuzzyCompare(distance, 0.0, tol) > 0 &&
-            FuzzyCompare(distance, distanceBound, tol) <= 0) {
+        if (CompareLengths(distance, 0.0, tol) > 0 &&
+            CompareLengths(distance, distanceBound, tol) <= 0) {
           crossing = TCrossing{true, f, x, -1.0, angle};
           distanceBound = distance;
         }
@@ -121,8 +121,8 @@ TOffsetPolygon TraceContourFrom(const TOffsetPolygon& raw, const TTraceStart& fr
         const double travelled = AngleTravelled(a, onCurrent, IsClockwiseArc(current), tol);
         // A crossing at the very point where the walk entered the arc has
         // travelled 360 and does not count.
-        if (FuzzyCompare(travelled, 0.0, tol) > 0 && FuzzyCompare(travelled, 360.0, tol) < 0 &&
-            FuzzyCompare(travelled, angleBound, tol) <= 0) {
+        if (CompareDegrees(travelled, 0.0, tol) > 0 && CompareDegrees(travelled, 360.0, tol) < 0 &&
+            CompareDegrees(travelled, angleBound, tol) <= 0) {
           crossing = TCrossing{true, f, x, onCurrent, onOther};
           angleBound = travelled;
         }

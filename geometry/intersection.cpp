@@ -18,7 +18,7 @@ bool LineIntersection(TPoint2D a1, TPoint2D a2, TPoint2D b1, TPoint2D b2, TPoint
   const double ma = b1.Y - b2.Y;
   const double mb = b2.X - b1.X;
   const double det = la * mb - ma * lb;
-  if (FuzzyCompare(det, 0.0, tol) == 0) return false;
+  if (CompareLengthProducts(det, 0.0, tol) == 0) return false;
   const double lc = la * a1.X + lb * a1.Y;
   const double mc = ma * b1.X + mb * b1.Y;
   x = TPoint2D{(lc * mb - mc * lb) / det, (la * mc - ma * lc) / det};
@@ -35,11 +35,11 @@ struct TCandidates {
 // other line as a quadratic in y, where a tangent counts as no crossing.
 TCandidates LineCircle(TPoint2D p1, TPoint2D p2, TPoint2D c, double r, double tol) {
   TCandidates result;
-  if (FuzzyCompare(p1.Y, p2.Y, tol) == 0) {
+  if (CompareLengths(p1.Y, p2.Y, tol) == 0) {
     const double dy = p1.Y - c.Y;
-    if (FuzzyCompare(std::fabs(dy), r, tol) > 0) return result;
+    if (CompareLengths(std::fabs(dy), r, tol) > 0) return result;
     const double q = r * r - dy * dy;
-    const double h = FuzzyCompare(q, 0.0, tol) > 0 ? std::sqrt(q) : 0.0;
+    const double h = CompareLengthProducts(q, 0.0, tol) > 0 ? std::sqrt(q) : 0.0;
     result.points[0] = TPoint2D{c.X - h, p1.Y};
     result.points[1] = TPoint2D{c.X + h, p1.Y};
     result.count = 2;
@@ -53,7 +53,7 @@ TCandidates LineCircle(TPoint2D p1, TPoint2D p2, TPoint2D c, double r, double to
   const double l = c.Y * (f * f) - d * g;
   const double k = d * d + (c.Y * c.Y) * (f * f) - (r * r) * (f * f);
   const double discriminant = l * l - e * k;
-  if (FuzzyCompare(discriminant, 0.0, tol) <= 0) return result;
+  if (CompareLengthProducts(discriminant, 0.0, tol) <= 0) return result;
   const double root = std::sqrt(discriminant);
   const double ys[2] = {(l - root) / e, (l + root) / e};
   for (int i = 0; i < 2; ++i) {
@@ -72,13 +72,13 @@ TCandidates CircleCircle(const TPolygonArc& current, const TPolygonArc& other, d
   const double d = std::sqrt(dx * dx + dy * dy);
   const double rc = std::fabs(current.Radius);
   const double ro = std::fabs(other.Radius);
-  if (FuzzyCompare(d, 0.0, tol) == 0 || FuzzyCompare(d, rc + ro, tol) > 0 ||
-      FuzzyCompare(d, std::fabs(current.Radius - other.Radius), tol) < 0) {
+  if (CompareLengths(d, 0.0, tol) == 0 || CompareLengths(d, rc + ro, tol) > 0 ||
+      CompareLengths(d, std::fabs(current.Radius - other.Radius), tol) < 0) {
     return result;
   }
   const double along = (rc * rc - ro * ro + d * d) / (2.0 * d);
   const double q = rc * rc - along * along;
-  const double h = FuzzyCompare(q, 0.0, tol) > 0 ? std::sqrt(q) : 0.0;
+  const double h = CompareLengthProducts(q, 0.0, tol) > 0 ? std::sqrt(q) : 0.0;
   const double mx = current.Center.X + along * (dx / d);
   const double my = current.Center.Y + along * (dy / d);
   result.points[0] = TPoint2D{mx + h * (dy / d), my - h * (dx / d)};
@@ -96,18 +96,18 @@ bool OnWholeArc(const TPolygonArc& arc, TPoint2D p, double tol) {
 // angle travelled from a to b is a whole turn or nothing.
 bool AtCurrentAngle(double a, double b, bool clockwise, double tol) {
   const double travelled = AngleTravelled(a, b, clockwise, tol);
-  return FuzzyCompare(travelled, 0.0, tol) == 0 || FuzzyCompare(travelled, 360.0, tol) == 0;
+  return CompareDegrees(travelled, 0.0, tol) == 0 || CompareDegrees(travelled, 360.0, tol) == 0;
 }
 
 }  // namespace
 
 bool PointInSegmentBox(TPoint2D x, TPoint2D a, TPoint2D b, double tol) {
-  const bool inX = FuzzyCompare(x.X, std::min(a.X, b.X), tol) >= 0 &&
-                   FuzzyCompare(x.X, std::max(a.X, b.X), tol) <= 0;
-  if (FuzzyCompare(a.Y, b.Y, tol) == 0) return inX;
-  const bool inY = FuzzyCompare(x.Y, std::min(a.Y, b.Y), tol) >= 0 &&
-                   FuzzyCompare(x.Y, std::max(a.Y, b.Y), tol) <= 0;
-  if (FuzzyCompare(a.X, b.X, tol) == 0) return inY;
+  const bool inX = CompareLengths(x.X, std::min(a.X, b.X), tol) >= 0 &&
+                   CompareLengths(x.X, std::max(a.X, b.X), tol) <= 0;
+  if (CompareLengths(a.Y, b.Y, tol) == 0) return inX;
+  const bool inY = CompareLengths(x.Y, std::min(a.Y, b.Y), tol) >= 0 &&
+                   CompareLengths(x.Y, std::max(a.Y, b.Y), tol) <= 0;
+  if (CompareLengths(a.X, b.X, tol) == 0) return inY;
   return inX && inY;
 }
 
@@ -138,7 +138,7 @@ bool IntersectFromSegment(TPoint2D p1, TPoint2D p2, TPoint2D q1, TPoint2D q2, TP
     if (!PointInSegmentBox(c, u, p2, tol)) continue;
     // The walk stands on the current point already: a crossing there would
     // hide one further on, where the line leaves the circle again.
-    if (FuzzyCompare(Distance(u, c), 0.0, tol) == 0) continue;
+    if (CompareLengths(Distance(u, c), 0.0, tol) == 0) continue;
     // The second candidate wins only when strictly nearer to the current point.
     if (!taken || Distance(u, c) < Distance(u, x)) {
       x = c;

@@ -136,11 +136,11 @@ void ConditionArcs(TPolygon& work, bool inward, double tol) {
   for (size_t i = 0; i < n; ++i) {
     const TPolygonArc& arc = work.FArcs[i];
     vertices.push_back(work.FVertices[i]);
-    const bool bulges = arc.IsArc != 0 && FuzzyCompare(arc.StartAngle, arc.EndAngle, tol) != 0 &&
-                        FuzzyCompare(arc.Radius, 0.0, tol) != 0 && Sagitta(arc) > kFlatness;
+    const bool bulges = arc.IsArc != 0 && CompareDegrees(arc.StartAngle, arc.EndAngle, tol) != 0 &&
+                        CompareLengths(arc.Radius, 0.0, tol) != 0 && Sagitta(arc) > kFlatness;
     if (bulges && arc.SweepAngle < kSmallSweep) {
       AppendFlattenedArc(arc, IsClockwiseArc(arc) == inward, vertices, arcs);
-    } else if (bulges && FuzzyCompare(arc.SweepAngle, 360.0, kFullTurnMargin) == 0) {
+    } else if (bulges && CompareDegrees(arc.SweepAngle, 360.0, kFullTurnMargin) == 0) {
       AppendHalves(arc, vertices, arcs);
     } else {
       arcs.push_back(arc);
@@ -180,8 +180,8 @@ bool IsConvexCorner(const TPolygon& outline, size_t i, double tol) {
   const double forward =
       ForwardDirection(outline.FArcs[corner], c, PointOf(outline.FVertices[after]), tol);
   const double inner =
-      FuzzyCompare(back, forward, tol) > 0 ? back - forward : 360.0 - forward + back;
-  return FuzzyCompare(inner, 180.0, tol) < 0;
+      CompareDegrees(back, forward, tol) > 0 ? back - forward : 360.0 - forward + back;
+  return CompareDegrees(inner, 180.0, tol) < 0;
 }
 
 double EdgeDirection(double dx, double dy, double length, double tol) {
@@ -282,7 +282,7 @@ bool KeepsClearance(const TPolygon& result, const TPolygon& outline,
   TPolygon probe(result);
   probe.ComputeArea();
   area = probe.FArea;
-  if (FuzzyCompare(area, 0.0, tol) <= 0) return false;
+  if (CompareAreas(area, 0.0, tol) <= 0) return false;
   for (size_t i = 0; i < result.FVertices.size(); ++i) {
     for (const double t : {0.0, 0.25, 0.5, 0.75}) {
       const TPoint2D p = PointAlongEdge(result, i, t);
@@ -308,14 +308,14 @@ double FractionAlongEdge(const TPolygon& raw, size_t e, TPoint2D x, double tol) 
   } else if (arc.SweepAngle > 0.0) {
     const double angle = AngleOnCircle(x, arc.Center, arc.Radius, tol);
     const double travelled = AngleTravelled(arc.StartAngle, angle, IsClockwiseArc(arc), tol);
-    t = FuzzyCompare(travelled, 360.0, tol) == 0 ? 0.0 : travelled / arc.SweepAngle;
+    t = CompareDegrees(travelled, 360.0, tol) == 0 ? 0.0 : travelled / arc.SweepAngle;
   }
   return std::clamp(t, 0.0, 1.0);
 }
 
 bool BoxesMeet(const TBox& p, const TBox& q, double tol) {
-  return FuzzyCompare(p.FMinX, q.FMaxX, tol) <= 0 && FuzzyCompare(q.FMinX, p.FMaxX, tol) <= 0 &&
-         FuzzyCompare(p.FMinY, q.FMaxY, tol) <= 0 && FuzzyCompare(q.FMinY, p.FMaxY, tol) <= 0;
+  return CompareLengths(p.FMinX, q.FMaxX, tol) <= 0 && CompareLengths(q.FMinX, p.FMaxX, tol) <= 0 &&
+         CompareLengths(p.FMinY, q.FMaxY, tol) <= 0 && CompareLengths(q.FMinY, p.FMaxY, tol) <= 0;
 }
 
 // Where an inward trace may begin. The other raw edges cut every raw edge
@@ -387,7 +387,7 @@ TOffsetPolygon LargestInnerContour(const TOffsetPolygon& raw, const TPolygon& wo
     RemoveDegenerateEdges(contour, tol);
     double area = 0.0;
     if (!KeepsClearance(contour, work, workBoxes, required, tol, area)) continue;
-    if (FuzzyCompare(area, bestArea, tol) > 0) {
+    if (CompareAreas(area, bestArea, tol) > 0) {
       best = contour;
       bestArea = area;
     }
@@ -410,13 +410,13 @@ void MoveEdge(const TPolygon& work, size_t i, double distance, TSide side, doubl
     const double dy = b.Y - a.Y;
     const double squared = dx * dx + dy * dy;
     const double trueLength = std::sqrt(squared);
-    const double length = FuzzyCompare(squared, 0.0, tol) == 0 ? 0.0 : trueLength;
+    const double length = CompareLengthProducts(squared, 0.0, tol) == 0 ? 0.0 : trueLength;
     // The direction comes from the true length: an edge that counts as of
     // no length still points somewhere, and dividing by the zeroed length
     // would not.
     const double phi = EdgeDirection(dx, dy, trueLength, tol);
     double psi = phi - kPi / 2.0;  // the right-hand normal
-    if (FuzzyCompare(psi, 0.0, tol) < 0) psi += 2.0 * kPi;
+    if (CompareRadians(psi, 0.0, tol) < 0) psi += 2.0 * kPi;
     if (inward) {
       start = TPoint2D{a.X - distance * std::cos(psi), a.Y - distance * std::sin(psi)};
     } else {
@@ -432,7 +432,7 @@ void MoveEdge(const TPolygon& work, size_t i, double distance, TSide side, doubl
   // Inwards a clockwise arc grows and a counter-clockwise one shrinks.
   const double k = inward == IsClockwiseArc(edge) ? 1.0 : -1.0;
   const double radius = edge.Radius + distance * k;
-  if (FuzzyCompare(radius, 0.0, tol) < 0) {
+  if (CompareLengths(radius, 0.0, tol) < 0) {
     // The arc has passed through its centre and lies on the far side.
     moved.Radius = std::fabs(radius);
     moved.StartAngle = WrapOnce(edge.StartAngle + 180.0);
@@ -453,7 +453,7 @@ TOffsetPolygon Offset(TPolygon& polygon, double distance, double precision, TOff
   double minX = 0.0;
   double minY = 0.0;
   const double scale = polygon.FitScale(kNormalSize, precision, minX, minY);
-  if (!(FuzzyCompare(distance, 0.0, precision) > 0)) {
+  if (!(CompareLengths(distance, 0.0, precision) > 0)) {
     raw = TOffsetPolygon(polygon);
     return TOffsetPolygon(polygon);
   }
@@ -487,7 +487,7 @@ TOffsetPolygon Offset(TPolygon& polygon, double distance, double precision, TOff
   }
   for (size_t j = 0; j < count; ++j) {
     TPolygonArc& arc = raw.FArcs[j];
-    if (arc.IsArc == 0 || FuzzyCompare(arc.EndPoint.X, kPendingEndX, precision) != 0) continue;
+    if (arc.IsArc == 0 || CompareLengths(arc.EndPoint.X, kPendingEndX, precision) != 0) continue;
     arc.EndPoint = PointOf(raw.FVertices[(j + 1) % count]);
     ComputeArcAngles(arc, precision);
   }
@@ -549,10 +549,10 @@ void RemoveDegenerateEdges(TPolygon& polygon, double precision) {
   for (size_t i = 0; i < vertices.size(); ++i) {
     TPolygonArc arc = arcs[i];
     if (arc.IsArc != 0) {
-      if (FuzzyCompare(arc.StartAngle, arc.EndAngle, precision) == 0 ||
-          FuzzyCompare(arc.SweepAngle, 360.0, kFullTurnMargin) == 0) {
+      if (CompareDegrees(arc.StartAngle, arc.EndAngle, precision) == 0 ||
+          CompareDegrees(arc.SweepAngle, 360.0, kFullTurnMargin) == 0) {
         arc.IsArc = 0;
-      } else if (FuzzyCompare(arc.Radius, 0.0, precision) == 0) {
+      } else if (CompareLengths(arc.Radius, 0.0, precision) == 0) {
         continue;  // vertex and record removed
       } else if (Sagitta(arc) <= kFlatness) {
         arc.IsArc = 0;
@@ -575,7 +575,7 @@ void RemoveDegenerateEdges(TPolygon& polygon, double precision) {
     if (arcs[i].IsArc == 0) {
       const TPolygonVertex& next =
           i + 1 < n ? vertices[i + 1] : (kept > 0 ? vertices[0] : vertices[i]);
-      if (FuzzyCompare(Distance(PointOf(vertices[i]), PointOf(next)), 0.0, precision) == 0)
+      if (CompareLengths(Distance(PointOf(vertices[i]), PointOf(next)), 0.0, precision) == 0)
         continue;
     }
     vertices[kept] = vertices[i];
@@ -597,7 +597,7 @@ TOffsetPolygon OffsetInward(TPolygon& polygon, double distance, double precision
 }
 
 void GrowOutline(TPolygon& polygon, double distance, double precision) {
-  if (!(FuzzyCompare(distance, 0.0, precision) > 0)) return;
+  if (!(CompareLengths(distance, 0.0, precision) > 0)) return;
   TOffsetPolygon raw;
   TOffsetPolygon grown = OffsetOutward(polygon, distance, precision, raw);
   polygon.FVertices = std::move(grown.FVertices);

@@ -119,7 +119,7 @@ void TPolygon::CompleteArcs(double precision) {
     arc.StartPoint = PointOf(FVertices[i]);
     arc.EndPoint = PointOf(FVertices[Next(i, n)]);
     ArcRadiusFromStart(arc);
-    if (FuzzyCompare(arc.Radius, 0.0, precision) == 0) {
+    if (CompareLengths(arc.Radius, 0.0, precision) == 0) {
       arc.IsArc = 0;
       continue;
     }
@@ -145,9 +145,9 @@ void TPolygon::SplitArcsAtTheirEnds(double precision) {
     const TPoint2D from = PointOf(FVertices[i]);
     const TPoint2D to = PointOf(FVertices[Next(i, n)]);
     const double radius = Distance(arc.Center, from);
-    if (FuzzyCompare(radius, 0.0, precision) == 0) return TSplit::kNone;
-    if (FuzzyCompare(Distance(from, to), 0.0, precision) == 0) return TSplit::kFullTurn;
-    if (FuzzyCompare(Distance(arc.Center, to), radius, precision) != 0) return TSplit::kOffCircle;
+    if (CompareLengths(radius, 0.0, precision) == 0) return TSplit::kNone;
+    if (CompareLengths(Distance(from, to), 0.0, precision) == 0) return TSplit::kFullTurn;
+    if (CompareLengths(Distance(arc.Center, to), radius, precision) != 0) return TSplit::kOffCircle;
     return TSplit::kNone;
   };
   bool any = false;
@@ -257,7 +257,7 @@ bool TPolygon::IsClockwise(double precision) const {
     const TPolygonVertex& b = FVertices[Next(i, n)];
     s += a.X * b.Y - a.Y * b.X;
   }
-  return FuzzyCompare(s, 0.0, precision) <= 0;
+  return CompareAreas(s, 0.0, precision) <= 0;
 }
 
 void TPolygon::MakeCounterClockwise(double precision) {
@@ -298,9 +298,9 @@ void TPolygon::MakeCounterClockwise(double precision) {
 bool TPolygon::SameShape(const TPolygon& other, double tolerance) const {
   const size_t n = FVertices.size();
   if (other.FVertices.size() != n) return false;
-  if (FuzzyCompare(FArea, other.FArea, tolerance) != 0) return false;
+  if (CompareAreas(FArea, other.FArea, tolerance) != 0) return false;
   auto same = [tolerance](const TPolygonVertex& a, const TPolygonVertex& b) {
-    return FuzzyCompare(a.X, b.X, tolerance) == 0 && FuzzyCompare(a.Y, b.Y, tolerance) == 0;
+    return CompareLengths(a.X, b.X, tolerance) == 0 && CompareLengths(a.Y, b.Y, tolerance) == 0;
   };
   // Only the first vertex of other that matches vertex 0 is tried.
   size_t offset = n;
@@ -318,8 +318,8 @@ bool TPolygon::SameShape(const TPolygon& other, double tolerance) const {
     const TPolygonArc& mine = FArcs[k];
     const TPolygonArc& theirs = other.FArcs[(offset + k) % n];
     if ((mine.IsArc != 0) != (theirs.IsArc != 0)) return false;
-    if (mine.IsArc != 0 && (FuzzyCompare(mine.Center.X, theirs.Center.X, tolerance) != 0 ||
-                            FuzzyCompare(mine.Center.Y, theirs.Center.Y, tolerance) != 0)) {
+    if (mine.IsArc != 0 && (CompareLengths(mine.Center.X, theirs.Center.X, tolerance) != 0 ||
+                            CompareLengths(mine.Center.Y, theirs.Center.Y, tolerance) != 0)) {
       return false;
     }
   }

@@ -37,7 +37,7 @@ TScanContour HoleContour(const TTrueHole& hole, double precision) {
 // forever.
 int CompareKey(double a, double b, double precision) {
   if (std::isnan(a) || std::isnan(b)) return 0;
-  return FuzzyCompare(a, b, precision);
+  return CompareLengths(a, b, precision);
 }
 
 bool Greater(const TGridCrossing& a, const TGridCrossing& b, double precision) {
@@ -261,8 +261,8 @@ void BuildGrid(TGrid& grid, const TPolygon* polygon, const TCircle* circle,
       double low = 0.0;
       double high = 0.0;
       ContourHeights(contours[c], low, high);
-      if (FuzzyCompare(low, 0.0, precision) < 0 ||
-          FuzzyCompare(high, n * resolution, precision) > 0) {
+      if (CompareLengths(low, 0.0, precision) < 0 ||
+          CompareLengths(high, n * resolution, precision) > 0) {
         continue;
       }
       double minX = 0.0;

@@ -7,7 +7,7 @@ namespace varnest {
 int32_t LineOf(double y, double resolution, double precision) {
   const double t = y / resolution;
   int32_t line = std::clamp(TruncToInt32(t), -kGridCoordinateLimit, kGridCoordinateLimit);
-  if (line > 0 && FuzzyCompare(static_cast<double>(line), t, precision) == 0) --line;
+  if (line > 0 && CompareStripCounts(static_cast<double>(line), t, precision) == 0) --line;
   return line;
 }
 
@@ -17,7 +17,7 @@ int32_t NumberOfStrips(double height, double resolution, double precision) {
   if (!(t > 0.0) || !std::isfinite(t)) return 0;
   constexpr int32_t kMaxStrips = kGridCoordinateLimit;
   int32_t n = std::min(TruncToInt32(t), kMaxStrips);
-  if (FuzzyCompare(static_cast<double>(n), t, precision) != 0 && n < kMaxStrips) ++n;
+  if (CompareStripCounts(static_cast<double>(n), t, precision) != 0 && n < kMaxStrips) ++n;
   return n;
 }
 

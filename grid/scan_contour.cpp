@@ -32,13 +32,13 @@ TSplit SplitOf(const TPolygonArc& arc, const TPoint2D& start, const TPoint2D& en
   const bool clockwise = arc.Clockwise != 0;
   if ((start.X - cx) * (end.X - cx) < 0.0) {
     // The ends lie on opposite sides of the centre: one extreme is passed.
-    const bool movingLeft = FuzzyCompare(end.X, start.X, precision) <= 0;
+    const bool movingLeft = CompareLengths(end.X, start.X, precision) <= 0;
     if (!clockwise) return movingLeft ? TSplit::kThroughT : TSplit::kThroughB;
     return movingLeft ? TSplit::kThroughB : TSplit::kThroughT;
   }
-  const int sideStart = FuzzyCompare(start.X, cx, precision);
-  const int sideEnd = FuzzyCompare(end.X, cx, precision);
-  const int rise = FuzzyCompare(start.Y, end.Y, precision);
+  const int sideStart = CompareLengths(start.X, cx, precision);
+  const int sideEnd = CompareLengths(end.X, cx, precision);
+  const int rise = CompareLengths(start.Y, end.Y, precision);
   if (!clockwise) {
     if (rise <= 0 && sideStart < 0 && sideEnd < 0) return TSplit::kThroughBThenT;
     if (rise > 0 && sideStart > 0 && sideEnd > 0) return TSplit::kThroughTThenB;
@@ -110,7 +110,7 @@ bool ArcPieceXAtY(const TPolygonArc& arc, bool reversed, double y, double precis
   }
   const double low = std::min(ys, ye);
   const double high = std::max(ys, ye);
-  if (FuzzyCompare(y, low, precision) < 0 || FuzzyCompare(y, high, precision) > 0) return false;
+  if (CompareLengths(y, low, precision) < 0 || CompareLengths(y, high, precision) > 0) return false;
   const double dy = y - arc.Center.Y;
   const double d = std::sqrt(std::fabs(arc.Radius * arc.Radius - dy * dy));
   x = RunsOnLeftSide(ys, ye, clockwise) ? arc.Center.X - d : arc.Center.X + d;
@@ -140,8 +140,8 @@ struct TExtent {
   double Precision;
 
   void Widen(double x) {
-    if (FuzzyCompare(x, Min, Precision) < 0) Min = x;
-    if (FuzzyCompare(x, Max, Precision) > 0) Max = x;
+    if (CompareLengths(x, Min, Precision) < 0) Min = x;
+    if (CompareLengths(x, Max, Precision) > 0) Max = x;
   }
 };
 
@@ -185,11 +185,11 @@ void Walk(const TScanLine& line, int32_t start, int32_t given, int32_t step, TSt
   TExtent extent = upper ? TExtent{record.UpperMin, record.UpperMax, record.UpperState, p}
                          : TExtent{record.LowerMin, record.LowerMax, record.LowerState, p};
   auto beyond = [&](double y) {
-    const int side = FuzzyCompare(y, far, p);
+    const int side = CompareLengths(y, far, p);
     return upper ? side >= 0 : side <= 0;
   };
   auto back = [&](double y) {
-    const int side = FuzzyCompare(y, line.Y, p);
+    const int side = CompareLengths(y, line.Y, p);
     return upper ? side <= 0 : side >= 0;
   };
   auto edgeInto = [&](int32_t previous, int32_t q) {
@@ -266,9 +266,9 @@ int32_t CountSplitEdges(const TPolygon& polygon, double precision) {
       count += 1;
       continue;
     }
-    const int sideStart = FuzzyCompare(start.X, cx, precision);
-    const int sideEnd = FuzzyCompare(end.X, cx, precision);
-    const int rise = FuzzyCompare(start.Y, end.Y, precision);
+    const int sideStart = CompareLengths(start.X, cx, precision);
+    const int sideEnd = CompareLengths(end.X, cx, precision);
+    const int rise = CompareLengths(start.Y, end.Y, precision);
     const bool clockwise = arc->Clockwise != 0;
     if (sideStart != 0 && sideStart == sideEnd) {
       const bool left = sideStart < 0;
@@ -379,17 +379,17 @@ void FindCrossings(const TScanContour& contour, double yBelow, double y, double 
     const double yC = Y(C);
     // Flat edges and edges leaving the line are handled where their run
     // begins.
-    if (FuzzyCompare(yP, yC, p) == 0) continue;
-    if (FuzzyCompare(yP, y, p) == 0) continue;
+    if (CompareLengths(yP, yC, p) == 0) continue;
+    if (CompareLengths(yP, y, p) == 0) continue;
 
-    if (FuzzyCompare(yC, y, p) == 0) {
+    if (CompareLengths(yC, y, p) == 0) {
       // C arrives on the line: follow the run of points at its height.
       int32_t last = C;
-      for (int32_t k = 1; k < n && FuzzyCompare(Y(next(last)), yC, p) == 0; ++k) last = next(last);
+      for (int32_t k = 1; k < n && CompareLengths(Y(next(last)), yC, p) == 0; ++k) last = next(last);
       const int32_t after = next(last);
       const bool fromBelow = yP <= yC;
       const bool toBelow = Y(after) <= yC;
-      const bool sameX = FuzzyCompare(X(last), X(C), p) == 0;
+      const bool sameX = CompareLengths(X(last), X(C), p) == 0;
       if (fromBelow && toBelow) {
         // Touches the line from below: both sides get their own record.
         size_t r = StartRecord(crossings, X(C));
@@ -415,15 +415,15 @@ void FindCrossings(const TScanContour& contour, double yBelow, double y, double 
       continue;
     }
 
-    const int sideP = FuzzyCompare(yP, y, p);
-    const int sideC = FuzzyCompare(yC, y, p);
+    const int sideP = CompareLengths(yP, y, p);
+    const int sideC = CompareLengths(yC, y, p);
     if (sideP * sideC >= 0) continue;
     // The edge P -> C passes through the line.
     const TWalkEdge edge{&contour.Edges[static_cast<size_t>(P)],
                          &contour.Points[static_cast<size_t>(P)],
                          &contour.Points[static_cast<size_t>(C)], false};
     const size_t r = StartRecord(crossings, CrossingX(edge, y, p));
-    if (FuzzyCompare(yC, yP, p) <= 0) {
+    if (CompareLengths(yC, yP, p) <= 0) {
       WalkForwardLower(line, C, P, crossings[r]);
       WalkBackwardUpper(line, P, C, crossings[r]);
     } else {

@@ -6,10 +6,11 @@ namespace varnest {
 
 namespace {
 
-bool Equal(double a, double b, double tolerance) { return FuzzyCompare(a, b, tolerance) == 0; }
+bool SameLength(double a, double b, double tolerance) { return CompareLengths(a, b, tolerance) == 0; }
+bool SameAngle(double a, double b, double tolerance) { return CompareDegrees(a, b, tolerance) == 0; }
 
 bool SamePoint(TPoint2D a, TPoint2D b, double tolerance) {
-  return Equal(a.X, b.X, tolerance) && Equal(a.Y, b.Y, tolerance);
+  return SameLength(a.X, b.X, tolerance) && SameLength(a.Y, b.Y, tolerance);
 }
 
 bool SameHoles(const std::vector<TTrueHole>& a, const std::vector<TTrueHole>& b, double tolerance) {
@@ -39,14 +40,14 @@ bool SamePart(const part2d_any& a, const part2d_any& b, double tolerance, int32_
   if (a.FShapeType != b.FShapeType || a.FNumberOfHoles != b.FNumberOfHoles) return false;
   if (a.MirrorCount() != b.MirrorCount()) return false;
   if (a.IsPolygon()) {
-    if (!Equal(a.FRotationStep, b.FRotationStep, tolerance)) return false;
+    if (!SameAngle(a.FRotationStep, b.FRotationStep, tolerance)) return false;
     if (mode == 0 && !SamePoint(a.FCenterOfRotation, b.FCenterOfRotation, tolerance)) return false;
     if (!a.FOutline || !b.FOutline || !a.FOutline->SameShape(*b.FOutline, tolerance)) return false;
   } else if (a.IsCircle()) {
     if (!a.FCircle || !b.FCircle || !a.FCircle->SameShape(*b.FCircle, tolerance)) return false;
     // Without holes a circle has one rotation whatever its step and centre.
     if (a.FNumberOfHoles > 0) {
-      if (!Equal(a.FRotationStep, b.FRotationStep, tolerance)) return false;
+      if (!SameAngle(a.FRotationStep, b.FRotationStep, tolerance)) return false;
       if (mode == 0 && !SamePoint(a.FCenterOfRotation, b.FCenterOfRotation, tolerance)) {
         return false;
       }
@@ -63,7 +64,7 @@ bool SameStock(const stock2d_any& a, const stock2d_any& b, double tolerance) {
     if (!a.FOutline || !b.FOutline || !a.FOutline->SameShape(*b.FOutline, tolerance)) return false;
   } else if (a.FShapeType == kShapeCircle) {
     if (!a.FCircle || !b.FCircle || !a.FCircle->SameShape(*b.FCircle, tolerance)) return false;
-    if (!Equal(a.FMargin, b.FMargin, tolerance)) return false;
+    if (!SameLength(a.FMargin, b.FMargin, tolerance)) return false;
   } else {
     return false;
   }

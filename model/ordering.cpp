@@ -20,7 +20,7 @@ struct TSortRecord {
 // equal under t) smaller index.
 bool Before(const TSortRecord& x, const TSortRecord& y, double t) {
   if (x.key1 != y.key1) return x.key1 < y.key1;
-  const int comparison = FuzzyCompare(x.key2, y.key2, t);
+  const int comparison = CompareAreas(x.key2, y.key2, t);
   if (comparison != 0) return comparison > 0;
   return x.index < y.index;
 }

@@ -54,13 +54,13 @@ bool HolesFinite(const std::vector<std::vector<TTrueHole>>& perRotation) {
 }
 
 bool HasExtent(const TBox& box, double precision) {
-  return FuzzyCompare(box.FWidth, 0.0, precision) > 0 &&
-         FuzzyCompare(box.FHeight, 0.0, precision) > 0;
+  return CompareLengths(box.FWidth, 0.0, precision) > 0 &&
+         CompareLengths(box.FHeight, 0.0, precision) > 0;
 }
 
 // The defined shape must enclose a finite, non-zero area.
 bool EnclosesArea(double area, double precision) {
-  return std::isfinite(area) && FuzzyCompare(std::fabs(area), 0.0, precision) > 0;
+  return std::isfinite(area) && CompareAreas(std::fabs(area), 0.0, precision) > 0;
 }
 
 bool DefinedHolesFinite(const part2d_any& part) {
@@ -200,7 +200,7 @@ void PreparePolygonPart(part2d_any& part, const TRunSettings& settings) {
 void PrepareCirclePart(part2d_any& part, const TRunSettings& settings) {
   const double precision = settings.Precision;
   if (!part.IsCircle() || part.FRejected || !part.FCircle || !IsFinite(*part.FCircle) ||
-      !(FuzzyCompare(part.FCircle->FRadius, 0.0, precision) > 0) ||
+      !(CompareLengths(part.FCircle->FRadius, 0.0, precision) > 0) ||
       !EnclosesArea(part.FArea, precision) || !DefinedHolesFinite(part)) {
     ExcludeFromRun(part);
     return;

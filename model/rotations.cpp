@@ -11,7 +11,7 @@ double RotationStepFor(double rotationStep) {
 }
 
 int32_t NumberOfRotationsForStep(double rotationStep, double precision) {
-  if (std::isnan(rotationStep) || FuzzyCompare(rotationStep, 0.0, precision) != 1) return 1;
+  if (std::isnan(rotationStep) || CompareDegrees(rotationStep, 0.0, precision) != 1) return 1;
   const double count = std::trunc(360.0 / RotationStepFor(rotationStep));
   if (!(count >= 1.0)) return 1;
   if (count >= kMaxRotations) return kMaxRotations;

@@ -20,14 +20,14 @@ double GrowthDistance(double cutterDiameter, int32_t cutterType, double resoluti
   if (cutterType == 0 || !Roundable(cutterDiameter, resolution)) return cutterDiameter;
   const double strips = std::trunc(cutterDiameter / resolution);
   const double whole = strips * resolution;
-  if (FuzzyCompare(whole, cutterDiameter, precision) == 0) return whole;
+  if (CompareLengths(whole, cutterDiameter, precision) == 0) return whole;
   return (strips + 1.0) * resolution;
 }
 
 double GrowthStrips(double cutterDiameter, double resolution, double precision) {
   if (!Roundable(cutterDiameter, resolution)) return 0.0;
   const double strips = std::trunc(cutterDiameter / resolution);
-  return FuzzyCompare(strips * resolution, cutterDiameter, precision) == 0 ? strips : strips + 1.0;
+  return CompareLengths(strips * resolution, cutterDiameter, precision) == 0 ? strips : strips + 1.0;
 }
 
 double TRunSettings::GrowthDistance() const {

@@ -49,7 +49,7 @@ int32_t MinExtentOrientation(const part2d_any& part, double precision, TExtent e
     const int32_t count =
         std::min(part.FNumberOfRotations, static_cast<int32_t>(part.FRotatedOutlines.size()));
     for (int32_t k = 1; k < count; ++k) {
-      if (FuzzyCompare(extent(part.FRotatedOutlines[static_cast<size_t>(k)]),
+      if (CompareLengths(extent(part.FRotatedOutlines[static_cast<size_t>(k)]),
                        extent(part.FRotatedOutlines[static_cast<size_t>(best)]), precision) == -1) {
         best = k;
       }
@@ -91,7 +91,7 @@ int32_t OrientationTurnedBy(const part2d_any& part, int32_t p, double angle, dou
   if (p < 0 || p >= count) return -1;
   const double target = OrientationAngle(part, p) + angle;
   for (int32_t i = p + 1; i < count; ++i) {
-    const int comparison = FuzzyCompare(target, OrientationAngle(part, i), precision);
+    const int comparison = CompareDegrees(target, OrientationAngle(part, i), precision);
     if (comparison == 0) return i;
     if (comparison == -1) return -1;  // the angles only grow from here
   }
@@ -169,7 +169,7 @@ void ChromosomeDemandNested::SetOrientationMasks(const part2d_array_any& parts, 
         int32_t p = mode <= 9 ? MinHeightOrientation(part, precision)
                               : MinWidthOrientation(part, precision);
         Mark(mask, part, p, withMirror);
-        for (double turn = 90.0; FuzzyCompare(turn, 360.0, precision) == -1; turn += 90.0) {
+        for (double turn = 90.0; CompareDegrees(turn, 360.0, precision) == -1; turn += 90.0) {
           p = OrientationTurnedBy(part, p, 90.0, precision);
           if (p == -1) break;
           Mark(mask, part, p, withMirror);
@@ -263,7 +263,7 @@ void Swap(ChromosomeDemandNested& a, ChromosomeDemandNested& b) {
 bool IsBetter(const TFitness& a, const TFitness& b, double tolerance) {
   if (b.FNumberOfPlacedPieces == 0 && a.FNumberOfPlacedPieces > 0) return true;
   if (a.FNumberOfPlacedPieces == 0) return false;
-  return FuzzyCompare(a.FPlacedArea, b.FPlacedArea, tolerance) == 1;
+  return CompareAreas(a.FPlacedArea, b.FPlacedArea, tolerance) == 1;
 }
 
 void SortByPlacedArea(std::vector<ChromosomeDemandNested>& population, int32_t first, int32_t last,
@@ -277,7 +277,7 @@ void SortByPlacedArea(std::vector<ChromosomeDemandNested>& population, int32_t f
     const ChromosomeDemandNested& x = population[static_cast<size_t>(position)];
     if (pivotCount == 0) return x.FNumberOfPlacedPieces > 0 ? 1 : 0;
     if (x.FNumberOfPlacedPieces == 0) return -1;
-    return FuzzyCompare(x.FPlacedArea, pivotArea, tolerance);
+    return CompareAreas(x.FPlacedArea, pivotArea, tolerance);
   };
   int32_t i = first;
   int32_t j = last;

@@ -27,8 +27,8 @@ void SearchStock(TSearchContext& context, const stock2d_any& stock, ChromosomeDe
   const std::span<const int32_t> groupEnds(context.FGroupEnds);
   const bool allCircles = context.FCandidates.FAllCircles;
   const bool noTurning = context.FCandidates.FNoTurning;
-  const double precision = context.Settings.Precision;
-  const int32_t level = std::max(context.Settings.OptimizationLevel, 1);
+  const double precision = context.FSettings.Precision;
+  const int32_t level = std::max(context.FSettings.OptimizationLevel, 1);
   const int32_t size = PopulationSize(level);
 
   // All memory of the stock's search is allocated here, none in the
@@ -165,7 +165,7 @@ void SelectCandidates(TSearchContext& context, int32_t r) {
     for (;;) {
       const part2d_any& part = partAt(i);
       if (available(part) &&
-          FuzzyCompare(sum + part.FArea, stock.FArea, context.Settings.Precision) <= 0) {
+          CompareAreas(sum + part.FArea, stock.FArea, context.FSettings.Precision) <= 0) {
         list.FIndices.push_back(part.FIndex);
         sum += part.FArea;
       }
@@ -221,7 +221,7 @@ void Decode(TSearchContext& context, ChromosomeDemandNested& chromosome, const s
 }
 
 void RunSearch(TSearchContext& context) {
-  context.FRandom.SeedRandom(static_cast<uint32_t>(context.RandomSeed));
+  context.FRandom.SeedRandom(static_cast<uint32_t>(context.FRandomSeed));
   solutie& solution = context.FSolution;
   const int32_t stocks = static_cast<int32_t>(context.FStockOrder.size());
   int32_t r = 0;
@@ -250,17 +250,17 @@ void RunSearch(TSearchContext& context) {
     if (commit) {
       const int32_t layoutPosition = solution.FLayouts.Count();
       solution.CommitLayout(context.FLayout, stockIndex, context.FParts, context.FStocks,
-                            context.Settings);
+                            context.FSettings);
       int32_t equal = 0;
       while (r + equal + 1 < stocks &&
              SameStock(context.FStocks[static_cast<size_t>(
                            context.FStockOrder[static_cast<size_t>(r + equal + 1)])],
-                       stock, context.Settings.Precision)) {
+                       stock, context.FSettings.Precision)) {
         ++equal;
       }
       if (equal > 0) {
         r += solution.RepeatLayout(layoutPosition, r, equal + 1, context.FStockOrder,
-                                   context.FParts, context.Settings) -
+                                   context.FParts, context.FSettings) -
              1;
       }
     }

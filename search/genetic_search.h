@@ -28,7 +28,7 @@ int32_t PopulationSize(int32_t level);
 // that no absurd count overflows.
 double EstimatePopulationBytes(const part2d_array_any& parts, int32_t level);
 
-// The whole search. Seeds the random source with the context's RandomSeed;
+// The whole search. Seeds the random source with the context's FRandomSeed;
 // the results are in the solution.
 void RunSearch(TSearchContext& context);
 

@@ -83,7 +83,7 @@ void StampPosition(const TSearchContext& context, int32_t x, int32_t line, int32
   stampX = x;
   stampLine = line;
   if (!context.SeparateFitting()) return;
-  const TRunSettings& settings = context.Settings;
+  const TRunSettings& settings = context.FSettings;
   const int32_t k = static_cast<int32_t>(
       std::min(settings.GrowthStrips(), static_cast<double>(kGridCoordinateLimit)));
   stampX = TruncToInt32(static_cast<double>(x) -
@@ -93,7 +93,7 @@ void StampPosition(const TSearchContext& context, int32_t x, int32_t line, int32
 
 bool Commit(TSearchContext& context, const part2d_any& part, int32_t partIndex,
             const TChoice& choice, TSearchLayout& layout) {
-  if (FuzzyCompare(choice.Y, context.FStockExtents.Height, context.Settings.Precision) != -1) {
+  if (CompareLengths(choice.Y, context.FStockExtents.Height, context.FSettings.Precision) != -1) {
     return false;
   }
   const TPartOrientation& orientation = part.FOrientations[static_cast<size_t>(choice.Orientation)];
@@ -146,17 +146,17 @@ bool PlacePolygonPart(TSearchContext& context, const part2d_any& part, int32_t p
     int32_t x = 0;
     int32_t line = 0;
     if (FindFirstFit(stock, *grid, searchLimit, x, line)) {
-      const double y = static_cast<double>(line) * context.Settings.Resolution;
+      const double y = static_cast<double>(line) * context.FSettings.Resolution;
       bool better = false;
       if (lowestTop) {
         const double key = y + outline->FHeight;
-        if (FuzzyCompare(key, bestKey, context.Settings.Precision) == -1) {
+        if (CompareLengths(key, bestKey, context.FSettings.Precision) == -1) {
           bestKey = key;
           better = true;
         }
         topLimit = std::min(topLimit, line + gridLines);
       } else {
-        better = FuzzyCompare(y, bestY, context.Settings.Precision) == -1;
+        better = CompareLengths(y, bestY, context.FSettings.Precision) == -1;
         limit = std::min(limit, line);
       }
       if (better) {
@@ -192,12 +192,12 @@ bool PlaceCirclePart(TSearchContext& context, const part2d_any& part, int32_t pa
     int32_t x = 0;
     int32_t line = 0;
     if (!FindFirstFit(stock, *grid, searchLimit, x, line)) continue;
-    const double y = static_cast<double>(line) * context.Settings.Resolution;
-    if (FuzzyCompare(y, bestY, context.Settings.Precision) != -1) continue;
+    const double y = static_cast<double>(line) * context.FSettings.Resolution;
+    if (CompareLengths(y, bestY, context.FSettings.Precision) != -1) continue;
     bestY = y;
     choice = Chosen(x, line, y, i);
     // The next equal circle cannot start inside this one on the same line.
-    const double advanced = grid->FLastX + 2.0 * circle->FRadius * context.Settings.Scale;
+    const double advanced = grid->FLastX + 2.0 * circle->FRadius * context.FSettings.Scale;
     // No memo starts beyond the widest shape of the run.
     grid->FLastX =
         advanced < kScaledExtent ? TruncToInt32(advanced) : static_cast<int32_t>(kScaledExtent);
@@ -226,7 +226,7 @@ void BeginStockLayout(TSearchContext& context, const stock2d_any& stock) {
   const std::vector<TGrid>& stockGrids = context.FGrids.FStockGrids;
   if (stock.FGridIndex >= 0 && static_cast<size_t>(stock.FGridIndex) < stockGrids.size()) {
     AssignInSearchFrame(context.FStockGrid, stockGrids[static_cast<size_t>(stock.FGridIndex)],
-                        context.Settings.Frame());
+                        context.FSettings.Frame());
   } else {
     context.FStockGrid.FNumberOfLines = 0;
   }
@@ -368,7 +368,7 @@ void StampPart(TGrid& stock, const TGrid& part, int32_t x, int32_t line) {
 void RecordPlacement(const TSearchContext& context, const part2d_any& part, int32_t partIndex,
                      const TPartOrientation& orientation, int32_t x, int32_t line,
                      TSearchLayout& layout) {
-  const TRunSettings& settings = context.Settings;
+  const TRunSettings& settings = context.FSettings;
   const int32_t rotationIndex = orientation.RotationIndex;
   // The extent of the shape that was fitted, as stored during the search.
   double mx = 0.0;

@@ -56,7 +56,7 @@ struct TSearchContext {
                  const std::vector<int32_t>& stockOrder, TGridSets& grids, solutie& solution,
                  TRandomSource& random, const int32_t& randomSeed, uint8_t& stopRequested,
                  uint8_t& searchDone)
-      : Settings(settings),
+      : FSettings(settings),
         FParts(parts),
         FPartOrder(partOrder),
         FPartEqualsPrevious(partEqualsPrevious),
@@ -65,7 +65,7 @@ struct TSearchContext {
         FGrids(grids),
         FSolution(solution),
         FRandom(random),
-        RandomSeed(randomSeed),
+        FRandomSeed(randomSeed),
         FStopRequested(stopRequested),
         FSearchDone(searchDone) {}
 
@@ -75,7 +75,8 @@ struct TSearchContext {
   // --- Held by reference: owned by the engine -----------------------------------
   // The run's settings, the scale included: the values the grids were built
   // with.
-  const TRunSettings& Settings;
+  const TRunSettings& FSettings;
+  // The engine's iteration callback slot, named as the engine names it.
   TSearchCallback OnIteration = nullptr;
   void* OnIterationData = nullptr;
 
@@ -89,7 +90,7 @@ struct TSearchContext {
   solutie& FSolution;
   TRandomSource& FRandom;
   // Read when the search starts, so a seed set from OnSearchStart counts.
-  const int32_t& RandomSeed;
+  const int32_t& FRandomSeed;
   uint8_t& FStopRequested;  // raised by a callback: ends the whole search
   uint8_t& FSearchDone;     // ends the search of the current stock
 
@@ -110,7 +111,7 @@ struct TSearchContext {
 
   // Separate fitting: the plain grids decide where a part fits, the grown
   // grids are stamped.
-  bool SeparateFitting() const { return Settings.SeparateFitting(); }
+  bool SeparateFitting() const { return FSettings.SeparateFitting(); }
   std::vector<TGrid>& FittingGrids() {
     return SeparateFitting() ? FGrids.FPartGrids : FGrids.FOffsetPartGrids;
   }

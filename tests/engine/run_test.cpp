@@ -180,15 +180,12 @@ TEST(Run, TheSeedSetInSearchStartIsTheOneTheSearchUses) {
   reseeded.seedInSearchStart = 4242;
   reseeded = RunDemo(settings, nullptr, reseeded);
   TVarnest2D engine;
-  engine.set_RandomSeed(4242);
   RunRecord direct;
   direct.engine = &engine;
   engine.OnFinish = OnFinish;
   engine.OnFinishData = &direct;
-  fixtures::SetDemoParameters(engine, settings);
-  engine.set_RandomSeed(4242);  // the demo parameters reset it to 0
-  fixtures::DefineDemoStock(engine);
-  fixtures::DefineDemoParts(engine, settings.rotationStep, settings.allowMirror);
+  fixtures::DefineDemoProblem(engine, settings);
+  engine.set_RandomSeed(4242);  // the demo parameters set it to 0
   engine.Execute();
   EXPECT_TRUE(SameLayout(reseeded, direct));
 }

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "varnest/geometry/arc_primitives.h"
+#include "varnest/geometry/finite.h"
 #include "varnest/geometry/offset.h"
 #include "tests/geometry/shape_corpus.h"
 
@@ -341,8 +342,11 @@ TEST(OffsetOutward, DegenerateOutlines) {
   EXPECT_EQ(empty.NumberOfVertices(), 0);
   TPolygon notANumber =
       MakePolygon({{0, 0}, {std::numeric_limits<double>::quiet_NaN(), 0}, {0, 5}});
-  GrowOutline(notANumber, 1, kPrecision);  // terminates; the result is not used
-  SUCCEED();
+  GrowOutline(notANumber, 1, kPrecision);
+  // Whatever comes back is no shape that preparation would hand on: it holds
+  // the NaN still, or nothing at all.
+  EXPECT_TRUE(notANumber.NumberOfVertices() == 0 || !IsFinite(notANumber))
+      << notANumber.NumberOfVertices() << " finite vertices";
 }
 
 // --- Inward ------------------------------------------------------------------------

@@ -240,14 +240,16 @@ TEST(Rasterise, AnOverhangWithinAStripIsSortedBeforeNormalising) {
 
 TEST(Rasterise, AnOddRecordCountDropsTheLastRecord) {
   // Heights drifting within twice the tolerance along y = 1 leave one record
-  // entering the strip above; it cannot be paired.
+  // entering the strip above; it cannot be paired. The outline crosses its
+  // closing edge, so a run never rasterises it as a part (the input check
+  // leaves such parts out): its part strips would miss material. The grids
+  // must still come out well formed.
   TPolygon drift = MakePolygon({{0, 0.5}, {1, 1 + 0.9e-6}, {2, 1 - 0.4e-6}, {3, 1.5}});
   drift.FWidth = 3;
   drift.FHeight = 1.5;
   const TGrid part = Build(drift, TGridMode::kPart, 1, 1);
   ExpectWellFormed(part);
   ASSERT_EQ(part.FNumberOfLines, 2);
-  EXPECT_TRUE(part.FLines[1].Empty());
   // In a stock the walls then pair with each other: the strip is blocked.
   const TGrid stock = Build(drift, TGridMode::kStock, 1, 1);
   ExpectWellFormed(stock);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "varnest/engine/varnest2d.h"
 #include "varnest/geometry/arc_primitives.h"
@@ -129,6 +131,50 @@ TEST(InputCheck, CirclesAndShapelessRecords) {
   EXPECT_EQ(engine.FParts[2].FArea, 0);
   EXPECT_DOUBLE_EQ(engine.FStocks[0].FArea, 10000 * kPi);
   EXPECT_EQ(info.FCode, 0);
+}
+
+// Outlines whose edges meet elsewhere than at their shared vertices cannot be
+// rasterised soundly (a part strip may miss material), so the part is left
+// out; a repeated vertex or collinear edges are no crossing.
+TEST(InputCheck, OutlinesThatCrossOrTouchThemselvesAreRejected) {
+  struct Case {
+    const char* name;
+    std::vector<std::array<double, 2>> outline;
+    int32_t arcEdge;  // -1: all straight; else a clockwise arc about (arcX, arcY)
+    double arcX, arcY;
+    bool rejected;
+  };
+  const std::vector<Case> cases = {
+      {"figure eight", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}, -1, 0, 0, true},
+      // Drifts along y = 1 and crosses its closing edge at x = 1.5: the part
+      // raster of this one finds nothing above y = 1.
+      {"drift", {{0, 0.5}, {1, 1 + 0.9e-6}, {2, 1 - 0.4e-6}, {3, 1.5}}, -1, 0, 0, true},
+      {"vertex on an edge", {{0, 0}, {10, 0}, {5, 0}, {5, 5}}, -1, 0, 0, true},
+      // A half circle on the top edge bulges down across the bottom edge.
+      {"arc across an edge", {{0, 0}, {10, 0}, {10, 2}, {0, 2}}, 2, 5, 2, true},
+      {"repeated vertex", {{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}}, -1, 0, 0, false},
+      {"collinear edges", {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}, -1, 0, 0, false},
+      {"arc bulging out", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 3, 0, 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TVarnest2D engine;
+    engine.set_NumberOfParts(1);
+    const auto n = static_cast<int32_t>(c.outline.size());
+    engine.SetPart(0, 0, n, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    for (int32_t v = 0; v < n; ++v) {
+      engine.SetPartVertex(0, v, c.outline[static_cast<size_t>(v)][0],
+                           c.outline[static_cast<size_t>(v)][1], v);
+    }
+    if (c.arcEdge >= 0) engine.SetPartArc(0, c.arcEdge, c.arcX, c.arcY, 1, 0);
+    error_info info;
+    CheckInput(engine.FParts, engine.FStocks, kPrecision, info);
+    EXPECT_EQ(engine.FParts[0].FRejected, c.rejected);
+    if (c.rejected) {
+      EXPECT_EQ(info.FCode, kErrorPartSelfCrossing);
+      EXPECT_EQ(info.FSubIndex, -1);
+    }
+  }
 }
 
 TEST(MakeAreasAbsolute, PartsAndStocks) {
