@@ -17,9 +17,11 @@
 
 // Boost.Geometry 1.74 leaves a scale factor of its overlay's rescaling
 // formally unset on a path it never takes; GCC's optimiser warns about it
-// where the overlay is inlined into our code.
+// where the overlay is inlined into our code. Clang has no such warning.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/multi_polygon.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
