@@ -41,8 +41,30 @@ class TGrid {
   int32_t FLastLine = -1;
   double FResolution = 1.0;
   double FScale = 1.0;
+  // Summaries that let placement pass over lines that cannot hold a part, so
+  // it does not walk them interval by interval. A part strip can only fit on
+  // a stock strip whose widest gap is at least as long as the strip's longest
+  // interval. Empty when not computed (a copy does not carry them); placement
+  // then walks every line.
+  //  - FLongestSpans: per strip, the length of its longest interval (-1 when
+  //    the strip is empty); left empty for a grid with an interval left of 0.
+  //  - FSpanOrder: the strips by falling FLongestSpans, the most demanding
+  //    first.
+  //  - FWidestGaps: per strip, the longest free stretch between two of its
+  //    intervals, or from x = 0 to its first one (placement never tries a
+  //    negative x); -1 for an empty strip, on which nothing fits.
+  std::vector<int32_t> FLongestSpans;
+  std::vector<int32_t> FSpanOrder;
+  std::vector<int32_t> FWidestGaps;
 
   int32_t NumberOfVertexCells() const { return static_cast<int32_t>(FVertexCells.size()); }
+
+  // Computes FLongestSpans and FSpanOrder (of a part grid) or FWidestGaps
+  // (of a stock grid) from the strips.
+  void ComputeSpans();
+  void ComputeGaps();
+  // Brings the widest gap of one strip up to date after it changed.
+  void UpdateWidestGap(int32_t line);
 
   // Frees strips and cells; the scaled size, the memo and the scale stay.
   void Release();

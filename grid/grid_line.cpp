@@ -1,6 +1,7 @@
 #include "varnest/grid/grid_line.h"
 
 #include <algorithm>
+#include <array>
 
 namespace varnest {
 
@@ -58,6 +59,57 @@ void TGridLine::MergeShifted(const TGridLine& source, int32_t dx) {
     }
   }
   Normalize();
+}
+
+void TGridLine::MergeShiftedIntoNormalised(const TGridLine& source, int32_t dx) {
+  const std::vector<TGridInterval>& add = source.FIntervals;
+  if (add.empty()) return;
+  const int32_t low = add.front().FStart + dx;
+  const int32_t high = add.back().FEnd + dx;
+  // [first, last): the intervals of the strip that the source overlaps or
+  // touches; everything before and after stays as it is.
+  const auto first =
+      std::partition_point(FIntervals.begin(), FIntervals.end(),
+                           [low](const TGridInterval& interval) { return interval.FEnd < low; });
+  auto last = first;  // a part strip meets few intervals: walk to the end of them
+  while (last != FIntervals.end() && last->FStart <= high) ++last;
+  const size_t met = static_cast<size_t>(last - first);
+  // Room for what a stamp usually rewrites; more goes the general way.
+  constexpr size_t kRoom = 8;
+  if (met + add.size() > kRoom) {
+    MergeShifted(source, dx);
+    return;
+  }
+  // Both runs sorted by start: merge them, joining what overlaps or touches.
+  std::array<TGridInterval, kRoom> merged;
+  size_t count = 0;
+  auto push = [&](TGridInterval interval) {
+    if (count > 0 && interval.FStart <= merged[count - 1].FEnd) {
+      merged[count - 1].FEnd = std::max(merged[count - 1].FEnd, interval.FEnd);
+    } else {
+      merged[count++] = interval;
+    }
+  };
+  auto own = first;
+  size_t b = 0;
+  while (own != last || b < add.size()) {
+    // On equal starts the strip's interval comes first, as in MergeShifted.
+    if (b == add.size() || (own != last && own->FStart <= add[b].FStart + dx)) {
+      push(*own++);
+    } else {
+      push(TGridInterval{add[b].FStart + dx, add[b].FEnd + dx});
+      ++b;
+    }
+  }
+  const size_t at = static_cast<size_t>(first - FIntervals.begin());
+  if (count > met) {
+    FIntervals.insert(FIntervals.begin() + static_cast<std::ptrdiff_t>(at + met), count - met,
+                      TGridInterval{});
+  } else if (count < met) {
+    FIntervals.erase(FIntervals.begin() + static_cast<std::ptrdiff_t>(at + count),
+                     FIntervals.begin() + static_cast<std::ptrdiff_t>(at + met));
+  }
+  std::copy_n(merged.begin(), count, FIntervals.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 }  // namespace varnest

@@ -45,6 +45,12 @@ class TGridLine {
   // normalises. The source is not changed.
   void MergeShifted(const TGridLine& source, int32_t dx);
 
+  // The same result as MergeShifted for a normalised strip and a sorted
+  // source, as stamping a placed part has them: only the intervals the
+  // source meets or touches are rewritten, and the rest of the strip moves
+  // at most once.
+  void MergeShiftedIntoNormalised(const TGridLine& source, int32_t dx);
+
   friend bool operator==(const TGridLine&, const TGridLine&) = default;
 };
 

@@ -180,6 +180,8 @@ void BuildPartGrids(TGridSets& sets, part2d_array_any& parts, const std::vector<
     }
     part.FNumberOfOrientations = static_cast<int32_t>(part.FOrientations.size());
   }
+  for (TGrid& grid : sets.FPartGrids) grid.ComputeSpans();
+  for (TGrid& grid : sets.FOffsetPartGrids) grid.ComputeSpans();
 }
 
 double EstimateGridBytes(const part2d_array_any& parts, const std::vector<int32_t>& partOrder,

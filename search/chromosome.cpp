@@ -50,7 +50,8 @@ int32_t MinExtentOrientation(const part2d_any& part, double precision, TExtent e
         std::min(part.FNumberOfRotations, static_cast<int32_t>(part.FRotatedOutlines.size()));
     for (int32_t k = 1; k < count; ++k) {
       if (CompareLengths(extent(part.FRotatedOutlines[static_cast<size_t>(k)]),
-                       extent(part.FRotatedOutlines[static_cast<size_t>(best)]), precision) == -1) {
+                         extent(part.FRotatedOutlines[static_cast<size_t>(best)]),
+                         precision) == -1) {
         best = k;
       }
     }
@@ -113,12 +114,14 @@ void ChromosomeDemandNested::Init(const part2d_array_any& parts,
   FMaskStarts[n] = static_cast<int32_t>(length);
   FMaskBytes.assign(length, 0);
   ClearPlacements();
+  FFitnessKnown = false;
 }
 
 void ChromosomeDemandNested::InitialiseGenes(const part2d_array_any& parts, int32_t index,
                                              std::span<const int32_t> candidates,
                                              std::span<const int32_t> groupEnds,
                                              TRandomSource& random, double precision) {
+  FFitnessKnown = false;
   if (index <= kLastFixedSeed) {
     std::iota(FOrder.begin(), FOrder.end(), 0);
     SetOrientationMasks(parts, index % kNumberOfMaskModes, candidates, random, precision);
@@ -198,6 +201,7 @@ void ChromosomeDemandNested::Mutate(int32_t index, bool allCircles, bool noTurni
                                     std::span<const int32_t> groupEnds, TRandomSource& random) {
   const int32_t n = NumberOfGenes();
   if (index > kLastFixedSeed) {
+    FFitnessKnown = false;
     const int32_t rounds = static_cast<int32_t>(n * kMutationShare);
     const int32_t groups = static_cast<int32_t>(groupEnds.size());
     for (int32_t round = 0; round < rounds; ++round) {
@@ -233,6 +237,7 @@ void ChromosomeDemandNested::Mutate(int32_t index, bool allCircles, bool noTurni
   if (!allCircles && !noTurning) {
     if (random.NextProbability() < kRuleFlipChance) {
       FPlacementRule = static_cast<uint8_t>(1 - FPlacementRule);
+      FFitnessKnown = false;
     }
   }
 }
@@ -248,6 +253,7 @@ void Assign(ChromosomeDemandNested& target, const ChromosomeDemandNested& source
   target.FPlacedArea = source.FPlacedArea;
   target.FNumberOfPlacedPieces = source.FNumberOfPlacedPieces;
   target.FPlacementRule = source.FPlacementRule;
+  target.FFitnessKnown = source.FFitnessKnown;
 }
 
 void Swap(ChromosomeDemandNested& a, ChromosomeDemandNested& b) {
@@ -258,6 +264,7 @@ void Swap(ChromosomeDemandNested& a, ChromosomeDemandNested& b) {
   swap(a.FMaskBytes, b.FMaskBytes);
   swap(a.FMaskStarts, b.FMaskStarts);
   swap(a.FPlacedArea, b.FPlacedArea);
+  swap(a.FFitnessKnown, b.FFitnessKnown);
 }
 
 bool IsBetter(const TFitness& a, const TFitness& b, double tolerance) {

@@ -46,6 +46,11 @@ inline constexpr double kGeneBytes = 2 * sizeof(int32_t);
 class ChromosomeDemandNested : public TFitness {
  public:
   uint8_t FPlacementRule = 0;  // kLowestBase or kLowestTop
+  // The fitness is that of decoding the genes as they are now: set by a
+  // decoding, carried by Assign and Swap, cleared by whatever changes the
+  // genes. A fixed seed whose rule did not flip is then not decoded again,
+  // since the same genes on the same stock give the same layout.
+  bool FFitnessKnown = false;
   // A permutation of 0 .. n - 1: the candidates in the order decoding offers
   // them.
   std::vector<int32_t> FOrder;

@@ -76,11 +76,14 @@ void SearchStock(TSearchContext& context, const stock2d_any& stock, ChromosomeDe
     for (int32_t i = 0; i < level; ++i) {
       if (i <= kLastFixedSeed) {
         // A fixed seed keeps its genes; it only takes a flipped rule that
-        // gives a strictly better layout.
+        // gives a strictly better layout. Unflipped, it would lay out what it
+        // laid out before, which is never strictly better.
         Assign(working, at(i));
         working.Mutate(i, allCircles, noTurning, groupEnds, context.FRandom);
-        Decode(context, working, stock);
-        if (IsBetter(working, at(i), precision)) Assign(at(i), working);
+        if (!working.FFitnessKnown) {
+          Decode(context, working, stock);
+          if (IsBetter(working, at(i), precision)) Assign(at(i), working);
+        }
       } else {
         ChromosomeDemandNested& child = at(level + i - kLastFixedSeed);
         Assign(child, at(i));
@@ -214,6 +217,7 @@ void Decode(TSearchContext& context, ChromosomeDemandNested& chromosome, const s
   }
   chromosome.FNumberOfPlacedPieces = layout.FNumberOfPlacedPieces;
   chromosome.FPlacedArea = layout.FPlacedArea;
+  chromosome.FFitnessKnown = true;
 }
 
 void Decode(TSearchContext& context, ChromosomeDemandNested& chromosome, const stock2d_any& stock) {

@@ -227,6 +227,7 @@ void BeginStockLayout(TSearchContext& context, const stock2d_any& stock) {
   if (stock.FGridIndex >= 0 && static_cast<size_t>(stock.FGridIndex) < stockGrids.size()) {
     AssignInSearchFrame(context.FStockGrid, stockGrids[static_cast<size_t>(stock.FGridIndex)],
                         context.FSettings.Frame());
+    context.FStockGrid.ComputeGaps();
   } else {
     context.FStockGrid.FNumberOfLines = 0;
   }
@@ -237,6 +238,28 @@ void BeginStockLayout(TSearchContext& context, const stock2d_any& stock) {
 }
 
 namespace {
+
+// The smallest x' >= x at which every covered interval of one part strip
+// lies in a gap of its stock strip, or -1 when some interval would pass the
+// stock strip's last blocked interval first (the line is exhausted then).
+// `from` is a lower bound of the blocked interval the first covered interval
+// meets at x.
+int32_t StripFitFrom(const std::vector<TGridInterval>& own, const TGridInterval* from,
+                     const TGridInterval* end, int32_t x) {
+  for (;;) {
+    const TGridInterval* cursor = from;
+    bool fits = true;
+    for (const TGridInterval& covered : own) {
+      cursor = FirstEndingAfter(cursor, end, covered.FStart + x);
+      if (cursor == end) return -1;
+      if (covered.FEnd + x <= cursor->FStart) continue;
+      x = cursor->FEnd - covered.FStart;
+      fits = false;
+      break;
+    }
+    if (fits) return x;
+  }
+}
 
 // Along one line of a first-fit search x only grows, so for every probe (a
 // vertex cell, or the first interval of a part strip) the first blocked
@@ -284,7 +307,15 @@ TFitResult TestFitAt(const TGrid& stock, const TGrid& part, int32_t x, int32_t l
         if (blocked.empty() || p > blocked.back().FStart) return {TFitOutcome::kExhausted, 0};
         continue;
       }
-      if (reached->FStart < p) return {TFitOutcome::kCollision, reached->FEnd - cell.X};
+      if (reached->FStart < p) {
+        // The cell's strip cannot fit anywhere before it fits on its own.
+        const std::vector<TGridInterval>& own =
+            part.FLines[static_cast<size_t>(cell.Line)].FIntervals;
+        const int32_t next = StripFitFrom(own, kResume ? first + lineCursors[cell.Line] : first,
+                                          end, reached->FEnd - cell.X);
+        if (next < 0) return {TFitOutcome::kExhausted, 0};
+        return {TFitOutcome::kCollision, next};
+      }
     }
   }
 
@@ -298,7 +329,8 @@ TFitResult TestFitAt(const TGrid& stock, const TGrid& part, int32_t x, int32_t l
         stock.FLines[static_cast<size_t>(line + i)].FIntervals;
     const TGridInterval* first = blocked.data();
     const TGridInterval* end = first + blocked.size();
-    const TGridInterval* cursor = kResume ? first + lineCursors[i] : first;
+    const TGridInterval* from = kResume ? first + lineCursors[i] : first;
+    const TGridInterval* cursor = from;
     bool firstInterval = true;
     for (const TGridInterval& covered : own) {
       cursor = FirstEndingAfter(cursor, end, covered.FStart + x);
@@ -309,7 +341,12 @@ TFitResult TestFitAt(const TGrid& stock, const TGrid& part, int32_t x, int32_t l
       if (cursor == end) return {TFitOutcome::kExhausted, 0};
       if (covered.FEnd + x <= cursor->FStart) continue;  // lies in the gap
       hotStrip = i;
-      return {TFitOutcome::kCollision, cursor->FEnd - covered.FStart};
+      // Every x up to the first at which this strip fits on its own collides
+      // too: skip the gaps too narrow for it here, rather than one blocked
+      // interval per test.
+      const int32_t next = StripFitFrom(own, from, end, cursor->FEnd - covered.FStart);
+      if (next < 0) return {TFitOutcome::kExhausted, 0};
+      return {TFitOutcome::kCollision, next};
     }
   }
   return {TFitOutcome::kFits, 0};
@@ -322,6 +359,68 @@ TFitResult TestFit(const TGrid& stock, const TGrid& part, int32_t x, int32_t lin
   return TestFitAt<false>(stock, part, x, line, nullptr, nullptr, fromTheBottom);
 }
 
+namespace {
+
+constexpr size_t kSummaryChecks = 1;
+
+// The first line from `current` on that the grids' summaries do not rule
+// out. A part strip j whose longest interval exceeds the widest gap g of the
+// stock strip s it would lie on rules out its line; so does every other strip
+// of at least that length on s, which rules out a run of lines at once: the
+// next line left to try puts on s the first strip below j whose longest
+// interval fits in g (or puts the whole part above s).
+int32_t FirstLineNotRuledOut(const TGrid& stock, const TGrid& part, int32_t current,
+                             int32_t lastLine) {
+  const int32_t* gaps = stock.FWidestGaps.data();
+  const int32_t* spans = part.FLongestSpans.data();
+  const std::vector<int32_t>& order = part.FSpanOrder;
+  while (current <= lastLine) {
+    bool ruledOut = false;
+    const size_t checks = std::min(order.size(), kSummaryChecks);
+    for (size_t k = 0; k < checks; ++k) {
+      const int32_t j = order[k];
+      const int32_t s = current + j;
+      const int32_t g = gaps[s];
+      if (spans[j] <= g) continue;
+      int32_t below = j - 1;
+      while (below >= 0 && spans[below] > g) --below;
+      current = s - below;
+      ruledOut = true;
+      break;
+    }
+    if (!ruledOut) break;
+  }
+  return current;
+}
+
+// The smallest x from `x` on at which the most demanding strips of the part
+// all fit on the given line, or -1 when they never do. No position before it
+// can fit, so the full tests of the line start there instead of crossing the
+// narrow gaps on its left one test at a time.
+int32_t FirstPositionOfDemandingStrips(const TGrid& stock, const TGrid& part, int32_t line,
+                                       int32_t x) {
+  const std::vector<int32_t>& order = part.FSpanOrder;
+  const size_t checks = std::min(order.size(), kSummaryChecks);
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (size_t k = 0; k < checks; ++k) {
+      const int32_t j = order[k];
+      const std::vector<TGridInterval>& blocked =
+          stock.FLines[static_cast<size_t>(line + j)].FIntervals;
+      const int32_t next = StripFitFrom(part.FLines[static_cast<size_t>(j)].FIntervals,
+                                        blocked.data(), blocked.data() + blocked.size(), x);
+      if (next < 0) return -1;
+      if (next != x) {
+        x = next;
+        moved = true;
+      }
+    }
+  }
+  return x;
+}
+
+}  // namespace
+
 bool FindFirstFit(const TGrid& stock, TGrid& part, int32_t& lineLimit, int32_t& x, int32_t& line) {
   const int32_t memoLine = part.FLastLine;
   // Lines whose part strips would leave the stock are never searched.
@@ -333,8 +432,20 @@ bool FindFirstFit(const TGrid& stock, TGrid& part, int32_t& lineLimit, int32_t& 
   const bool resume = probes <= kMaxCursors;
   std::array<int32_t, kMaxCursors> cursors;
   int32_t hotStrip = 0;
+  // The summaries assume what the search keeps to: x never below 0.
+  const bool summarised = part.FLastX >= 0 && !part.FLongestSpans.empty() &&
+                          part.FLongestSpans.size() == static_cast<size_t>(part.FNumberOfLines) &&
+                          stock.FWidestGaps.size() == static_cast<size_t>(stock.FNumberOfLines);
   for (int32_t current = memoLine < 0 ? 0 : memoLine; current <= lastLine; ++current) {
+    if (summarised) {
+      current = FirstLineNotRuledOut(stock, part, current, lastLine);
+      if (current > lastLine) break;
+    }
     int32_t position = (current == memoLine || memoLine == -1) ? part.FLastX : 0;
+    if (summarised) {
+      position = FirstPositionOfDemandingStrips(stock, part, current, position);
+      if (position < 0) continue;
+    }
     if (resume) std::fill_n(cursors.begin(), probes, 0);
     while (position <= lastX) {
       const TFitResult result =
@@ -361,7 +472,9 @@ void StampPart(TGrid& stock, const TGrid& part, int32_t x, int32_t line) {
     const int32_t target = line + i;
     if (target < 0) continue;
     if (target >= stock.FNumberOfLines) break;
-    stock.FLines[static_cast<size_t>(target)].MergeShifted(part.FLines[static_cast<size_t>(i)], x);
+    stock.FLines[static_cast<size_t>(target)].MergeShiftedIntoNormalised(
+        part.FLines[static_cast<size_t>(i)], x);
+    stock.UpdateWidestGap(target);
   }
 }
 

@@ -35,9 +35,20 @@ TEST(TestFit, TouchingEndsFitAndOverlapsJumpToTheBlockingEnd) {
   EXPECT_EQ(overlapping.Outcome, TFitOutcome::kCollision);
   EXPECT_EQ(overlapping.NextX, 10);
 
-  // The right wall touches the part's right end at x = 25.
+  // The right wall touches the part's right end at x = 25; one further and
+  // the strip has no gap left to its right.
   EXPECT_EQ(TestFit(stock, part, 25, 0).Outcome, TFitOutcome::kFits);
-  EXPECT_EQ(TestFit(stock, part, 26, 0).Outcome, TFitOutcome::kCollision);
+  EXPECT_EQ(TestFit(stock, part, 26, 0).Outcome, TFitOutcome::kExhausted);
+}
+
+TEST(TestFit, ACollisionSkipsTheGapsTooNarrowForItsStrip) {
+  // The part's [0, 5] hits [0, 10]; the gaps [10, 12] and [14, 16] are too
+  // narrow for it, so the next x to try is 20, not 10.
+  const TGrid stock = MakeGrid({Strip{{0, 10}, {12, 14}, {16, 20}, {40, 40}}}, 40);
+  const TGrid part = MakeGrid({Strip{{0, 5}}}, 5);
+  const TFitResult result = TestFit(stock, part, 3, 0);
+  EXPECT_EQ(result.Outcome, TFitOutcome::kCollision);
+  EXPECT_EQ(result.NextX, 20);
 }
 
 TEST(TestFit, StripsWithNothingToTheRightAreExhausted) {
@@ -59,21 +70,21 @@ TEST(TestFit, PartStripsWithoutIntervalsAreNotTested) {
 
 TEST(TestFit, VertexCellsAreProbedBeforeTheStrips) {
   // Three strips and one vertex cell: the pre-test runs. The cell (2, 4)
-  // lies inside the blocked [2, 9] of stock line 2, so the jump is measured
-  // from the cell (9 - 4 = 5), not from the part's interval on that strip
-  // (which would give 9 - 3 = 6).
+  // lies inside the blocked [2, 9] of stock line 2, where the strip walk
+  // would stop at strip 0 first (its [0, 1] hits [0, 1]: x = 1). The cell's
+  // collision decides, and its strip fits from 9 - 3 = 6.
   const TGrid stock =
-      MakeGrid({Strip{{0, 0}, {50, 50}}, Strip{{0, 0}, {50, 50}}, Strip{{2, 9}, {50, 50}}}, 50);
+      MakeGrid({Strip{{0, 1}, {50, 50}}, Strip{{-1, 0}, {50, 50}}, Strip{{2, 9}, {50, 50}}}, 50);
   TGrid part = MakeGrid({Strip{{0, 1}}, Strip{{0, 1}}, Strip{{3, 5}}}, 5, {{2, 4}});
   TFitResult result = TestFit(stock, part, 0, 0);
   EXPECT_EQ(result.Outcome, TFitOutcome::kCollision);
-  EXPECT_EQ(result.NextX, 5);
+  EXPECT_EQ(result.NextX, 6);
 
-  // With as many cells as strips the pre-test is skipped.
+  // With as many cells as strips the pre-test is skipped: strip 0 collides.
   part.FVertexCells = {{2, 4}, {0, 0}, {1, 0}};
   result = TestFit(stock, part, 0, 0);
   EXPECT_EQ(result.Outcome, TFitOutcome::kCollision);
-  EXPECT_EQ(result.NextX, 6);
+  EXPECT_EQ(result.NextX, 1);
 }
 
 TEST(TestFit, VertexCellPreTestOutcomes) {
@@ -82,9 +93,12 @@ TEST(TestFit, VertexCellPreTestOutcomes) {
   EXPECT_EQ(TestFit(MakeGrid({Strip{{0, 3}}, Strip{{0, 3}}}, 20), part, 5, 0).Outcome,
             TFitOutcome::kExhausted);
   // A zero-length interval exactly at the cell leaves the cell free; the
-  // strip walk then finds that the part's [5, 7] overlaps it.
+  // strip walk then finds that the part's [5, 7] overlaps it, and from 6 on
+  // nothing is blocked to the right of the strip.
   const TGrid pin = MakeGrid({Strip{{6, 6}}, Strip{{0, 0}, {20, 20}}}, 20);
-  const TFitResult pinned = TestFit(pin, part, 5, 0);
+  EXPECT_EQ(TestFit(pin, part, 5, 0).Outcome, TFitOutcome::kExhausted);
+  const TGrid walled = MakeGrid({Strip{{6, 6}, {20, 20}}, Strip{{0, 0}, {20, 20}}}, 20);
+  const TFitResult pinned = TestFit(walled, part, 5, 0);
   EXPECT_EQ(pinned.Outcome, TFitOutcome::kCollision);
   EXPECT_EQ(pinned.NextX, 6);
   // A part whose right end touches an interval's start fits.
@@ -207,7 +221,7 @@ bool ChainedFirstFit(const TGrid& stock, const TGrid& part, int32_t& x, int32_t&
 }
 
 TEST(FindFirstFit, FindsWhatABruteForceSearchAndAChainOfTestsFind) {
-  for (uint32_t seed = 1; seed <= 300; ++seed) {
+  for (uint32_t seed = 1; seed <= 2000; ++seed) {
     std::mt19937 random(seed);
     const auto draw = [&](int32_t lo, int32_t hi) {
       return std::uniform_int_distribution<int32_t>(lo, hi)(random);
@@ -261,15 +275,24 @@ TEST(FindFirstFit, FindsWhatABruteForceSearchAndAChainOfTestsFind) {
         EXPECT_EQ(std::pair(chainedX, chainedLine), std::pair(expectedX, expectedLine));
       }
     }
-    part.FLastLine = -1;
-    part.FLastX = 0;
-    int32_t limit = stock.FNumberOfLines;
-    int32_t x = -1;
-    int32_t line = -1;
-    ASSERT_EQ(FindFirstFit(stock, part, limit, x, line), expected) << "seed " << seed;
-    if (expected) {
-      EXPECT_EQ(line, expectedLine) << "seed " << seed;
-      EXPECT_EQ(x, expectedX) << "seed " << seed;
+    // Searched as placement searches, with the summaries that let it pass
+    // over lines and narrow gaps, and without them.
+    for (const bool summarised : {false, true}) {
+      if (summarised) {
+        part.ComputeSpans();
+        stock.ComputeGaps();
+      }
+      part.FLastLine = -1;
+      part.FLastX = 0;
+      int32_t limit = stock.FNumberOfLines;
+      int32_t x = -1;
+      int32_t line = -1;
+      ASSERT_EQ(FindFirstFit(stock, part, limit, x, line), expected)
+          << "seed " << seed << (summarised ? ", summarised" : "");
+      if (expected) {
+        EXPECT_EQ(line, expectedLine) << "seed " << seed << (summarised ? ", summarised" : "");
+        EXPECT_EQ(x, expectedX) << "seed " << seed << (summarised ? ", summarised" : "");
+      }
     }
   }
 }
