@@ -76,8 +76,6 @@ void TGrid::CopyHeader(const TGrid& source) {
   FScaledHeight = source.FScaledHeight;
   FResolution = source.FResolution;
   FScale = source.FScale;
-  FLastX = -1;
-  FLastLine = -1;
   FLongestSpans.clear();
   FSpanOrder.clear();
   FWidestGaps.clear();

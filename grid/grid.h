@@ -35,10 +35,6 @@ class TGrid {
   std::vector<TGridCell> FVertexCells;
   int32_t FScaledWidth = 0;   // truncated
   int32_t FScaledHeight = 0;  // rounded
-  // Search memo of placement: where the next search for this grid starts.
-  // Parts that share a grid share its memo; a copy never carries it over.
-  int32_t FLastX = -1;
-  int32_t FLastLine = -1;
   double FResolution = 1.0;
   double FScale = 1.0;
   // Summaries that let placement pass over lines that cannot hold a part, so
@@ -66,7 +62,7 @@ class TGrid {
   // Brings the widest gap of one strip up to date after it changed.
   void UpdateWidestGap(int32_t line);
 
-  // Frees strips and cells; the scaled size, the memo and the scale stay.
+  // Frees strips and cells; the scaled size and the scale stay.
   void Release();
 
   // The four frame copies that realise the starting corner and direction.

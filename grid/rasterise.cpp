@@ -163,8 +163,6 @@ void BuildGrid(TGrid& grid, const TPolygon* polygon, const TCircle* circle,
   const int32_t n = NumberOfStrips(height, resolution, precision);
   grid.FNumberOfLines = n;
   grid.FResolution = resolution;
-  grid.FLastX = -1;
-  grid.FLastLine = -1;
   grid.FLines.assign(static_cast<size_t>(n) + 1, TGridLine{});
 
   // Vertex cells: every outline vertex, or the lowest, leftmost, rightmost

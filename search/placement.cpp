@@ -50,13 +50,18 @@ bool PassAllows(const TSearchContext& context, std::span<const uint8_t> mask, si
 
 // The fitting grid of an orientation, or none when the orientation does not
 // name a usable grid (a grid without strips cannot be positioned).
-TGrid* FittingGrid(TSearchContext& context, const TPartOrientation& orientation) {
-  std::vector<TGrid>& grids = context.FittingGrids();
+const TGrid* FittingGrid(const TSearchContext& context, const TPartOrientation& orientation) {
+  const std::vector<TGrid>& grids = context.FittingGrids();
   if (orientation.GridIndex < 0 || static_cast<size_t>(orientation.GridIndex) >= grids.size()) {
     return nullptr;
   }
-  TGrid& grid = grids[static_cast<size_t>(orientation.GridIndex)];
+  const TGrid& grid = grids[static_cast<size_t>(orientation.GridIndex)];
   return grid.FNumberOfLines > 0 ? &grid : nullptr;
+}
+
+// The search memo of an orientation's fitting grid in this decoding.
+TFitMemo& MemoOf(TSearchContext& context, const TPartOrientation& orientation) {
+  return context.FMemos[static_cast<size_t>(orientation.GridIndex)];
 }
 
 // The outline the fitting grid of a polygon orientation was built from.
@@ -101,7 +106,7 @@ bool Commit(TSearchContext& context, const part2d_any& part, int32_t partIndex,
   int32_t stampX = 0;
   int32_t stampLine = 0;
   StampPosition(context, choice.X, choice.Line, stampX, stampLine);
-  std::vector<TGrid>& stamping = context.StampingGrids();
+  const std::vector<TGrid>& stamping = context.StampingGrids();
   if (orientation.GridIndex >= 0 && static_cast<size_t>(orientation.GridIndex) < stamping.size()) {
     StampPart(context.FStockGrid, stamping[static_cast<size_t>(orientation.GridIndex)], stampX,
               stampLine);
@@ -126,9 +131,10 @@ bool PlacePolygonPart(TSearchContext& context, const part2d_any& part, int32_t p
   for (size_t i = 0; i < part.FOrientations.size(); ++i) {
     if (!PassAllows(context, mask, i)) continue;
     const TPartOrientation& orientation = part.FOrientations[i];
-    TGrid* grid = FittingGrid(context, orientation);
+    const TGrid* grid = FittingGrid(context, orientation);
     const TPolygon* outline = FittingOutline(context, part, orientation.RotationIndex);
     if (grid == nullptr || outline == nullptr) continue;
+    TFitMemo& memo = MemoOf(context, orientation);
     const int32_t gridLines = grid->FNumberOfLines;
 
     int32_t searchLimit = 0;
@@ -145,7 +151,7 @@ bool PlacePolygonPart(TSearchContext& context, const part2d_any& part, int32_t p
 
     int32_t x = 0;
     int32_t line = 0;
-    if (FindFirstFit(stock, *grid, searchLimit, x, line)) {
+    if (FindFirstFit(stock, *grid, memo, searchLimit, x, line)) {
       const double y = static_cast<double>(line) * context.FSettings.Resolution;
       bool better = false;
       if (lowestTop) {
@@ -166,7 +172,7 @@ bool PlacePolygonPart(TSearchContext& context, const part2d_any& part, int32_t p
     } else {
       // Every line up to the limit is full for this grid; later searches in
       // this layout start there (the stock only gains blocked spans).
-      grid->FLastLine = std::max(grid->FLastLine, usedLimit);
+      memo.FLastLine = std::max(memo.FLastLine, usedLimit);
     }
   }
   if (!choice.Made) return false;
@@ -185,21 +191,22 @@ bool PlaceCirclePart(TSearchContext& context, const part2d_any& part, int32_t pa
   for (size_t i = 0; i < part.FOrientations.size(); ++i) {
     if (!PassAllows(context, mask, i)) continue;
     const TPartOrientation& orientation = part.FOrientations[i];
-    TGrid* grid = FittingGrid(context, orientation);
+    const TGrid* grid = FittingGrid(context, orientation);
     if (grid == nullptr) continue;
+    TFitMemo& memo = MemoOf(context, orientation);
     // Never lowered: a negative limit simply finds nothing.
     int32_t searchLimit = stock.FNumberOfLines - grid->FNumberOfLines;
     int32_t x = 0;
     int32_t line = 0;
-    if (!FindFirstFit(stock, *grid, searchLimit, x, line)) continue;
+    if (!FindFirstFit(stock, *grid, memo, searchLimit, x, line)) continue;
     const double y = static_cast<double>(line) * context.FSettings.Resolution;
     if (CompareLengths(y, bestY, context.FSettings.Precision) != -1) continue;
     bestY = y;
     choice = Chosen(x, line, y, i);
     // The next equal circle cannot start inside this one on the same line.
-    const double advanced = grid->FLastX + 2.0 * circle->FRadius * context.FSettings.Scale;
+    const double advanced = memo.FLastX + 2.0 * circle->FRadius * context.FSettings.Scale;
     // No memo starts beyond the widest shape of the run.
-    grid->FLastX =
+    memo.FLastX =
         advanced < kScaledExtent ? TruncToInt32(advanced) : static_cast<int32_t>(kScaledExtent);
   }
   if (!choice.Made) return false;
@@ -231,10 +238,7 @@ void BeginStockLayout(TSearchContext& context, const stock2d_any& stock) {
   } else {
     context.FStockGrid.FNumberOfLines = 0;
   }
-  for (TGrid& grid : context.FittingGrids()) {
-    grid.FLastLine = -1;
-    grid.FLastX = 0;
-  }
+  context.FMemos.assign(context.FittingGrids().size(), TFitMemo{});
 }
 
 namespace {
@@ -421,8 +425,9 @@ int32_t FirstPositionOfDemandingStrips(const TGrid& stock, const TGrid& part, in
 
 }  // namespace
 
-bool FindFirstFit(const TGrid& stock, TGrid& part, int32_t& lineLimit, int32_t& x, int32_t& line) {
-  const int32_t memoLine = part.FLastLine;
+bool FindFirstFit(const TGrid& stock, const TGrid& part, TFitMemo& memo, int32_t& lineLimit,
+                  int32_t& x, int32_t& line) {
+  const int32_t memoLine = memo.FLastLine;
   // Lines whose part strips would leave the stock are never searched.
   const int32_t lastLine = std::min(lineLimit, stock.FNumberOfLines - part.FNumberOfLines);
   const int32_t lastX = stock.FScaledWidth - part.FScaledWidth;
@@ -433,7 +438,7 @@ bool FindFirstFit(const TGrid& stock, TGrid& part, int32_t& lineLimit, int32_t& 
   std::array<int32_t, kMaxCursors> cursors;
   int32_t hotStrip = 0;
   // The summaries assume what the search keeps to: x never below 0.
-  const bool summarised = part.FLastX >= 0 && !part.FLongestSpans.empty() &&
+  const bool summarised = memo.FLastX >= 0 && !part.FLongestSpans.empty() &&
                           part.FLongestSpans.size() == static_cast<size_t>(part.FNumberOfLines) &&
                           stock.FWidestGaps.size() == static_cast<size_t>(stock.FNumberOfLines);
   for (int32_t current = memoLine < 0 ? 0 : memoLine; current <= lastLine; ++current) {
@@ -441,7 +446,7 @@ bool FindFirstFit(const TGrid& stock, TGrid& part, int32_t& lineLimit, int32_t& 
       current = FirstLineNotRuledOut(stock, part, current, lastLine);
       if (current > lastLine) break;
     }
-    int32_t position = (current == memoLine || memoLine == -1) ? part.FLastX : 0;
+    int32_t position = (current == memoLine || memoLine == -1) ? memo.FLastX : 0;
     if (summarised) {
       position = FirstPositionOfDemandingStrips(stock, part, current, position);
       if (position < 0) continue;
@@ -453,8 +458,8 @@ bool FindFirstFit(const TGrid& stock, TGrid& part, int32_t& lineLimit, int32_t& 
                                    cursors.data() + cells, hotStrip)
                  : TestFitAt<false>(stock, part, position, current, nullptr, nullptr, hotStrip);
       if (result.Outcome == TFitOutcome::kFits) {
-        part.FLastLine = current;
-        part.FLastX = position;
+        memo.FLastLine = current;
+        memo.FLastX = position;
         lineLimit = current;
         x = position;
         line = current;

@@ -47,11 +47,13 @@ void BeginStockLayout(TSearchContext& context, const stock2d_any& stock);
 // stock grid counts as exhausted.
 TFitResult TestFit(const TGrid& stock, const TGrid& part, int32_t x, int32_t line);
 
-// The lowest line (from the part grid's memo up to lineLimit inclusive) with
-// room, and on it the smallest x reached by jumping from collision to
-// collision. On success the position is stored in the memo and written back
-// into lineLimit; on failure nothing changes.
-bool FindFirstFit(const TGrid& stock, TGrid& part, int32_t& lineLimit, int32_t& x, int32_t& line);
+// The lowest line (from the memo's line up to lineLimit inclusive) with room
+// for the part grid, and on it the smallest x reached by jumping from
+// collision to collision (on the memo's line, from the memo's x). On success
+// the position is stored in the memo and written back into lineLimit; on
+// failure nothing changes.
+bool FindFirstFit(const TGrid& stock, const TGrid& part, TFitMemo& memo, int32_t& lineLimit,
+                  int32_t& x, int32_t& line);
 
 // Merges the part grid, shifted to (x, line), into the stock grid. Lines below
 // the stock are skipped, lines above its top are dropped.

@@ -49,11 +49,19 @@ struct TCandidateList {
   int32_t Count() const { return static_cast<int32_t>(FIndices.size()); }
 };
 
+// Where the next search for one part grid starts within the layout being
+// decoded: the stock only gains blocked spans, so nothing below the line
+// where the grid last fitted (or last failed up to) can fit later.
+struct TFitMemo {
+  int32_t FLastX = 0;
+  int32_t FLastLine = -1;
+};
+
 struct TSearchContext {
   TSearchContext(const TRunSettings& settings, const part2d_array_any& parts,
                  const std::vector<int32_t>& partOrder,
                  const std::vector<uint8_t>& partEqualsPrevious, const stock2d_array_any& stocks,
-                 const std::vector<int32_t>& stockOrder, TGridSets& grids, solutie& solution,
+                 const std::vector<int32_t>& stockOrder, const TGridSets& grids, solutie& solution,
                  TRandomSource& random, const int32_t& randomSeed, uint8_t& stopRequested,
                  uint8_t& searchDone)
       : FSettings(settings),
@@ -86,7 +94,7 @@ struct TSearchContext {
   const std::vector<uint8_t>& FPartEqualsPrevious;
   const stock2d_array_any& FStocks;
   const std::vector<int32_t>& FStockOrder;
-  TGridSets& FGrids;  // the part grids carry the search memos
+  const TGridSets& FGrids;
   solutie& FSolution;
   TRandomSource& FRandom;
   // Read when the search starts, so a seed set from OnSearchStart counts.
@@ -106,16 +114,18 @@ struct TSearchContext {
   // Reused by every decoding: one flag per gene position, and the layout.
   std::vector<uint8_t> FPlacedFlags;
   TSearchLayout FLayout;
+  // One per fitting grid, reset for every layout.
+  std::vector<TFitMemo> FMemos;
 
   int32_t NumberOfGroups() const { return static_cast<int32_t>(FGroupEnds.size()); }
 
   // Separate fitting: the plain grids decide where a part fits, the grown
   // grids are stamped.
   bool SeparateFitting() const { return FSettings.SeparateFitting(); }
-  std::vector<TGrid>& FittingGrids() {
+  const std::vector<TGrid>& FittingGrids() const {
     return SeparateFitting() ? FGrids.FPartGrids : FGrids.FOffsetPartGrids;
   }
-  std::vector<TGrid>& StampingGrids() { return FGrids.FOffsetPartGrids; }
+  const std::vector<TGrid>& StampingGrids() const { return FGrids.FOffsetPartGrids; }
 
   void CallOnIteration() const {
     if (OnIteration != nullptr) OnIteration(OnIterationData);

@@ -63,17 +63,19 @@ Scene Pack(int32_t maxStamped) {
   std::mt19937 random(7);
   std::uniform_int_distribution<int32_t> lines(6, 30);
   std::uniform_int_distribution<int32_t> width(3 * kUnit, 14 * kUnit);
-  for (int32_t i = 0; i < 40; ++i)
+  for (int32_t i = 0; i < 40; ++i) {
     s.parts.push_back(StairPart(random, lines(random), width(random)));
+    s.parts.back().ComputeSpans();  // as the grid sets leave them
+  }
+  s.stock.ComputeGaps();  // as the start of a layout leaves them
   int32_t misses = 0;
   for (size_t i = 0; misses < 40 && s.stamped < maxStamped; ++i) {
-    TGrid& part = s.parts[i % s.parts.size()];
-    part.FLastLine = -1;
-    part.FLastX = 0;
+    const TGrid& part = s.parts[i % s.parts.size()];
+    TFitMemo memo;
     int32_t limit = kStockLines - part.FNumberOfLines;
     int32_t x = 0;
     int32_t line = 0;
-    if (FindFirstFit(s.stock, part, limit, x, line)) {
+    if (FindFirstFit(s.stock, part, memo, limit, x, line)) {
       StampPart(s.stock, part, x, line);
       ++s.stamped;
       misses = 0;
@@ -94,17 +96,15 @@ const Scene& PackedScene(bool full) {
 
 void BM_FindFirstFitOnPackedStock(benchmark::State& state) {
   const Scene& scene = PackedScene(state.range(0) != 0);
-  std::vector<TGrid> parts = scene.parts;
   size_t next = 0;
   int64_t found = 0;
   for (auto _ : state) {
-    TGrid& part = parts[next++ % parts.size()];
-    part.FLastLine = -1;
-    part.FLastX = 0;
+    const TGrid& part = scene.parts[next++ % scene.parts.size()];
+    TFitMemo memo;
     int32_t limit = kStockLines - part.FNumberOfLines;
     int32_t x = 0;
     int32_t line = 0;
-    found += FindFirstFit(scene.stock, part, limit, x, line) ? 1 : 0;
+    found += FindFirstFit(scene.stock, part, memo, limit, x, line) ? 1 : 0;
     benchmark::DoNotOptimize(x);
   }
   state.counters["stamped"] = scene.stamped;

@@ -21,8 +21,8 @@ TGrid SampleGrid() {
   grid.FScaledHeight = 30;
   grid.FResolution = 0.5;
   grid.FScale = 2.0;
-  grid.FLastX = 3;
-  grid.FLastLine = 1;
+  grid.ComputeSpans();
+  grid.ComputeGaps();
   return grid;
 }
 
@@ -34,7 +34,9 @@ void ExpectSameContent(const TGrid& a, const TGrid& b) {
   EXPECT_EQ(a.FScaledHeight, b.FScaledHeight);
 }
 
-TEST(GridCopy, TransformsStripsAndCellsWithoutTheMemo) {
+// A copy carries no summaries: those of the source would describe strips
+// that the copy holds mirrored or not at all.
+TEST(GridCopy, TransformsStripsAndCellsWithoutTheSummaries) {
   const TGrid source = SampleGrid();
   TGrid mirrorX, mirrorY, turned;
   mirrorX.AssignMirrorX(source);
@@ -43,8 +45,8 @@ TEST(GridCopy, TransformsStripsAndCellsWithoutTheMemo) {
 
   for (const TGrid* copy : {&mirrorX, &mirrorY, &turned}) {
     EXPECT_EQ(copy->FLines.size(), 3u);  // no spare strip in a copy
-    EXPECT_EQ(copy->FLastX, -1);
-    EXPECT_EQ(copy->FLastLine, -1);
+    EXPECT_TRUE(copy->FLongestSpans.empty() && copy->FSpanOrder.empty());
+    EXPECT_TRUE(copy->FWidestGaps.empty());
     EXPECT_EQ(copy->FScaledWidth, 10);
     EXPECT_EQ(copy->FResolution, 0.5);
     EXPECT_EQ(copy->FScale, 2.0);
@@ -76,11 +78,11 @@ TEST(GridCopy, MirrorsComposeAsExpected) {
   ExpectSameContent(self, turned);
 }
 
-TEST(GridCopy, AssignOntoItselfChangesNothingNotEvenTheMemo) {
+TEST(GridCopy, AssignOntoItselfChangesNothingNotEvenTheSummaries) {
   TGrid grid = SampleGrid();
   grid.Assign(grid);
-  EXPECT_EQ(grid.FLastX, 3);
-  EXPECT_EQ(grid.FLastLine, 1);
+  EXPECT_EQ(grid.FLongestSpans, (std::vector<int32_t>{10, 4, 4}));
+  EXPECT_EQ(grid.FWidestGaps, (std::vector<int32_t>{0, 2, 0}));
   EXPECT_EQ(grid.FLines.size(), 4u);
 }
 

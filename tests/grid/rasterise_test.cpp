@@ -77,8 +77,6 @@ TEST(Rasterise, TheWorkedRectangleAsPartAndAsStock) {
   EXPECT_EQ(part.FScaledHeight, 3);
   EXPECT_EQ(part.FResolution, 1.0);
   EXPECT_EQ(part.FScale, 1.0);
-  EXPECT_EQ(part.FLastX, -1);
-  EXPECT_EQ(part.FLastLine, -1);
 
   // As a stock the whole width between the walls is free.
   const TGrid stock = Build(rectangle, TGridMode::kStock, 1, 1);
@@ -343,16 +341,14 @@ TEST(Rasterise, ARebuildStartsFromNothing) {
   const TPolygon small = Framed({{0, 0}, {4, 0}, {4, 2}});
   TGrid grid;
   BuildFromShape(grid, big, {}, TGridMode::kPart, fixtures::RasterSettings(1, kPrecision, 1));
-  grid.FLastX = 7;
-  grid.FLastLine = 3;
+  grid.ComputeSpans();
   BuildFromShape(grid, small, {}, TGridMode::kStock, fixtures::RasterSettings(0.5, kPrecision, 2));
   const TGrid fresh = Build(small, TGridMode::kStock, 0.5, 2);
   ExpectWellFormed(grid);
   EXPECT_EQ(grid.FNumberOfLines, fresh.FNumberOfLines);
   EXPECT_EQ(Strips(grid), Strips(fresh));
   EXPECT_EQ(grid.FVertexCells, fresh.FVertexCells);
-  EXPECT_EQ(grid.FLastX, -1);
-  EXPECT_EQ(grid.FLastLine, -1);
+  EXPECT_TRUE(grid.FLongestSpans.empty());  // summaries of the old shape would mislead
   EXPECT_EQ(grid.FResolution, 0.5);
   EXPECT_EQ(grid.FScale, 2.0);
   EXPECT_EQ(grid.FScaledWidth, 8);

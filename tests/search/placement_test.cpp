@@ -113,66 +113,65 @@ TEST(FindFirstFit, JumpsFromCollisionToCollisionOnTheLowestLineWithRoom) {
   // Line 0 is full; on line 1 the part jumps over [3, 7] and [8, 12].
   const TGrid stock = MakeGrid(
       {Strip{{0, 20}}, Strip{{0, 0}, {3, 7}, {8, 12}, {20, 20}}, Strip{{0, 0}, {20, 20}}}, 20);
-  TGrid part = MakeGrid({Strip{{0, 4}}}, 4);
-  part.FLastLine = -1;
-  part.FLastX = 0;
+  const TGrid part = MakeGrid({Strip{{0, 4}}}, 4);
+  TFitMemo memo;
   int32_t limit = 2;
   int32_t x = -1;
   int32_t line = -1;
-  ASSERT_TRUE(FindFirstFit(stock, part, limit, x, line));
+  ASSERT_TRUE(FindFirstFit(stock, part, memo, limit, x, line));
   EXPECT_EQ(x, 12);
   EXPECT_EQ(line, 1);
   EXPECT_EQ(limit, 1);
-  EXPECT_EQ(part.FLastLine, 1);
-  EXPECT_EQ(part.FLastX, 12);
+  EXPECT_EQ(memo.FLastLine, 1);
+  EXPECT_EQ(memo.FLastX, 12);
 }
 
 TEST(FindFirstFit, StartsFromTheMemoAndStopsAtTheLineLimit) {
   const TGrid stock = RectangleStockGrid(20, 3);
-  TGrid part = MakeGrid({Strip{{0, 4}}}, 4);
+  const TGrid part = MakeGrid({Strip{{0, 4}}}, 4);
 
   // The memo says line 1 from x = 6: the free x = 0 there is not looked at,
   // and a later line starts again from 0.
-  part.FLastLine = 1;
-  part.FLastX = 6;
+  TFitMemo memo;
+  memo.FLastLine = 1;
+  memo.FLastX = 6;
   int32_t limit = 2;
   int32_t x = -1;
   int32_t line = -1;
-  ASSERT_TRUE(FindFirstFit(stock, part, limit, x, line));
+  ASSERT_TRUE(FindFirstFit(stock, part, memo, limit, x, line));
   EXPECT_EQ(line, 1);
   EXPECT_EQ(x, 6);
 
-  part.FLastX = 17;  // past the last x that fits (20 - 4)
+  memo.FLastX = 17;  // past the last x that fits (20 - 4)
   limit = 2;
-  ASSERT_TRUE(FindFirstFit(stock, part, limit, x, line));
+  ASSERT_TRUE(FindFirstFit(stock, part, memo, limit, x, line));
   EXPECT_EQ(line, 2);
   EXPECT_EQ(x, 0);
 
   // From a memo past the last x of the last line nothing is found, and the
   // failure leaves the memo alone.
-  part.FLastLine = 2;
-  part.FLastX = 17;
+  memo.FLastLine = 2;
+  memo.FLastX = 17;
   limit = 2;
-  EXPECT_FALSE(FindFirstFit(stock, part, limit, x, line));
+  EXPECT_FALSE(FindFirstFit(stock, part, memo, limit, x, line));
   EXPECT_EQ(limit, 2);
-  EXPECT_EQ(part.FLastLine, 2);
-  EXPECT_EQ(part.FLastX, 17);
+  EXPECT_EQ(memo.FLastLine, 2);
+  EXPECT_EQ(memo.FLastX, 17);
 
-  part.FLastLine = -1;
-  part.FLastX = 0;
+  memo.FLastLine = -1;
+  memo.FLastX = 0;
   limit = -1;
-  EXPECT_FALSE(FindFirstFit(stock, part, limit, x, line));
+  EXPECT_FALSE(FindFirstFit(stock, part, memo, limit, x, line));
 }
 
 TEST(FindFirstFit, NeverSearchesLinesWhereThePartWouldLeaveTheStock) {
   const TGrid stock = RectangleStockGrid(20, 2);
-  TGrid part = RectanglePartGrid(4, 3);
-  part.FLastLine = -1;
-  part.FLastX = 0;
+  const TGrid part = RectanglePartGrid(4, 3);
+  TFitMemo memo;
   int32_t limit = 5;
   int32_t x = 0;
   int32_t line = 0;
-  EXPECT_FALSE(FindFirstFit(stock, part, limit, x, line));
+  EXPECT_FALSE(FindFirstFit(stock, part, memo, limit, x, line));
 }
 
 // A brute-force first fit straight from the collision rule: every line from
@@ -282,12 +281,11 @@ TEST(FindFirstFit, FindsWhatABruteForceSearchAndAChainOfTestsFind) {
         part.ComputeSpans();
         stock.ComputeGaps();
       }
-      part.FLastLine = -1;
-      part.FLastX = 0;
+      TFitMemo memo;
       int32_t limit = stock.FNumberOfLines;
       int32_t x = -1;
       int32_t line = -1;
-      ASSERT_EQ(FindFirstFit(stock, part, limit, x, line), expected)
+      ASSERT_EQ(FindFirstFit(stock, part, memo, limit, x, line), expected)
           << "seed " << seed << (summarised ? ", summarised" : "");
       if (expected) {
         EXPECT_EQ(line, expectedLine) << "seed " << seed << (summarised ? ", summarised" : "");
@@ -409,16 +407,16 @@ TEST(PlacePart, PassesSplitTheOrientationsByMask) {
   BeginStockLayout(world.context, world.stocks[0]);
   world.context.FPlacementPass = 1;
   EXPECT_FALSE(world.Place(world.parts[0], {0, 0}, kLowestBase));
-  for (const TGrid& grid : world.grids.FOffsetPartGrids) {
-    EXPECT_EQ(grid.FLastLine, -1);
-    EXPECT_EQ(grid.FLastX, 0);
+  for (const TFitMemo& memo : world.context.FMemos) {
+    EXPECT_EQ(memo.FLastLine, -1);
+    EXPECT_EQ(memo.FLastX, 0);
   }
 
   // Pass 0 offers exactly the orientations the mask leaves clear.
   world.context.FPlacementPass = 0;
   ASSERT_TRUE(world.Place(world.parts[0], {1, 0}, kLowestBase));
   EXPECT_EQ(world.layout.FPieces[0].FRotationIndex, 1);
-  EXPECT_EQ(world.grids.FOffsetPartGrids[0].FLastLine, -1);
+  EXPECT_EQ(world.context.FMemos[0].FLastLine, -1);
 }
 
 TEST(PlacePart, AFailedSearchMovesTheMemoToTheLimitUsed) {
@@ -430,7 +428,7 @@ TEST(PlacePart, AFailedSearchMovesTheMemoToTheLimitUsed) {
   world.Finish();
   BeginStockLayout(world.context, world.stocks[0]);
   EXPECT_FALSE(world.Place(world.parts[0], {1}, kLowestBase));
-  EXPECT_EQ(world.grids.FOffsetPartGrids[0].FLastLine, 4);  // 6 lines - 2
+  EXPECT_EQ(world.context.FMemos[0].FLastLine, 4);  // 6 lines - 2
 }
 
 TEST(PlacePart, APartTallerThanTheStockIsNotPlaced) {
@@ -464,16 +462,16 @@ TEST(PlacePart, EqualCirclesInARowStartRightOfTheLastCircle) {
   BeginStockLayout(world.context, world.stocks[0]);
   ASSERT_TRUE(world.Place(world.parts[0], {1}, kLowestBase));
   // Found at x = 0; the memo moves past the circle's diameter.
-  EXPECT_EQ(world.grids.FOffsetPartGrids[0].FLastX, 4);
+  EXPECT_EQ(world.context.FMemos[0].FLastX, 4);
   ASSERT_TRUE(world.Place(world.parts[0], {1}, kLowestBase));
   EXPECT_DOUBLE_EQ(world.layout.FPieces[1].FGridPosition.X, 4.0);
   EXPECT_DOUBLE_EQ(world.layout.FPieces[1].FGridPosition.Y, 0.0);
-  EXPECT_EQ(world.grids.FOffsetPartGrids[0].FLastX, 8);
+  EXPECT_EQ(world.context.FMemos[0].FLastX, 8);
 
   // Near the right end the memo is capped at 100000000.
   world.settings.Scale = 6e7;
   ASSERT_TRUE(world.Place(world.parts[0], {1}, kLowestBase));
-  EXPECT_EQ(world.grids.FOffsetPartGrids[0].FLastX, static_cast<int32_t>(kScaledExtent));
+  EXPECT_EQ(world.context.FMemos[0].FLastX, static_cast<int32_t>(kScaledExtent));
 }
 
 TEST(PlacePart, SeparateFittingStampsTheGrownGridFurtherDownAndLeft) {
@@ -488,10 +486,6 @@ TEST(PlacePart, SeparateFittingStampsTheGrownGridFurtherDownAndLeft) {
   TGrid& stock = world.grids.FStockGrids[0];
   stock.FLines[0].FIntervals = {{0, 20}};  // the plain grid must go up one line
   BeginStockLayout(world.context, world.stocks[0]);
-  // The fitting grids are the plain ones: only their memos are reset.
-  world.grids.FOffsetPartGrids[0].FLastLine = 7;
-  BeginStockLayout(world.context, world.stocks[0]);
-  EXPECT_EQ(world.grids.FOffsetPartGrids[0].FLastLine, 7);
   ASSERT_TRUE(world.Place(world.parts[0], {1}, kLowestBase));
   // Fitted at (0, 1): the grown grid goes to (-1, 0).
   EXPECT_EQ(world.context.FStockGrid.FLines[0].FIntervals, (std::vector<TGridInterval>{{-1, 20}}));
