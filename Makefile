@@ -4,7 +4,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test test-sanitize test-clang format check-format clean
+.PHONY: deps configure build run test test-sanitize test-thread test-clang format check-format clean
 
 deps:
 	./scripts/install-deps.sh
@@ -31,6 +31,15 @@ test-sanitize: deps
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
+# The tests that decode on several threads, under ThreadSanitizer.
+THREAD_BUILD ?= build-tsan
+test-thread: deps
+	cmake -S . -B $(THREAD_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVARNEST_SANITIZE_THREAD=ON -DVARNEST_BUILD_BENCHMARKS=OFF -DVARNEST_BUILD_DEMO=OFF $(CMAKE_FLAGS)
+	cmake --build $(THREAD_BUILD) -j $(JOBS) --target varnest_engine_tests varnest_search_tests
+	cd $(THREAD_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --output-on-failure -j $(JOBS) -R '^(Threads|PinnedLayouts|Run|GeneticSearch)\.'
+
 # The suite built by Clang, as a second compiler.
 CLANG_BUILD ?= build-clang
 test-clang: deps
@@ -47,4 +56,4 @@ check-format: deps
 	git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(CLANG_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(CLANG_BUILD) $(THREAD_BUILD)

@@ -1,5 +1,8 @@
 #include "cli/nest_command.h"
 
+#include <algorithm>
+#include <thread>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -163,6 +166,11 @@ void PrintSummary(const Layout& layout, std::FILE* to) {
                layout.optimizationTime);
 }
 
+int32_t DefaultThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : static_cast<int32_t>(std::min(cores, 256u));
+}
+
 CLI::Option* NestOptions::AddTo(CLI::App& command, const std::string& problemHelp) {
   CLI::Option* problem = command.add_option("problem", problemPath, problemHelp);
   command.add_option("-o,--output", layoutPath,
@@ -172,6 +180,11 @@ CLI::Option* NestOptions::AddTo(CLI::App& command, const std::string& problemHel
   command.add_flag("-q,--quiet", quiet, "No progress line, notes or summary");
   command.add_flag("--progress", progress,
                    "Draw the progress line even when standard error is not a terminal");
+  command
+      .add_option("--threads", threads,
+                  "Threads that evaluate layouts side by side (the layout does not depend on "
+                  "it); default: the machine's cores")
+      ->check(CLI::Range(1, 256));
   return problem;
 }
 
@@ -203,6 +216,7 @@ int RunNestCommand(const NestOptions& options, const ParameterFlags& flags) {
 
   RunSettings settings;
   settings.progress = options.DrawProgress();
+  settings.threads = options.threads;
   const Layout layout = RunProblem(problem, settings);
 
   ReportRunWarnings(problem, layout);

@@ -50,14 +50,18 @@ class ParameterFlags {
   CLI::Option* FMirrorOption = nullptr;
 };
 
+// The machine's cores, or 1 where that is not known.
+int32_t DefaultThreads();
+
 struct NestOptions {
   std::string problemPath;  // empty: the built-in demo problem; "-": standard input
   std::string layoutPath;   // empty: standard output, unless an SVG is asked for
   std::string svgPath;
   bool quiet = false;
   bool progress = false;  // the progress line even when standard error is no terminal
+  int32_t threads = DefaultThreads();
 
-  // The problem argument (returned), -o, --svg, -q and --progress.
+  // The problem argument (returned), -o, --svg, -q, --progress and --threads.
   CLI::Option* AddTo(CLI::App& command, const std::string& problemHelp);
   // The progress line is drawn unless quiet, on a terminal or when asked.
   bool DrawProgress() const;

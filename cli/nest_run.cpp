@@ -57,6 +57,7 @@ Layout RunProblem(const Problem& problem, const RunSettings& settings) {
 
   TVarnest2D engine;
   ApplyParameters(engine, layout.parameters);
+  engine.set_Threads(settings.threads);
   DefineProblem(engine, problem);
 
   ProgressLine progress(settings.progress);

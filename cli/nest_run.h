@@ -14,6 +14,9 @@ struct RunSettings {
   // Asked after every evaluated layout; true ends the search as Ctrl-C does
   // (a caller's time limit). The engine itself never reads a clock.
   std::function<bool()> stopWhen;
+  // Threads that decode layouts side by side; the layout is the same for any
+  // count.
+  int32_t threads = 1;
 };
 
 // Runs the engine on the problem with its parameters. Ctrl-C during the run

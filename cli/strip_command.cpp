@@ -88,6 +88,7 @@ int RunStripCommand(const StripOptions& options, const ParameterFlags& flags) {
   settings.timeLimit = options.timeLimit;
   settings.maxRuns = options.maxRuns;
   settings.progress = options.files.DrawProgress();
+  settings.threads = options.files.threads;
   if (options.verbose && !options.files.quiet) settings.onTrial = PrintTrial;
   const StripResult result = SearchStrip(problem, strip, settings);
 

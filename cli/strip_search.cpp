@@ -137,6 +137,7 @@ StripResult SearchStrip(const Problem& problem, const Strip& strip, const StripS
     trialProblem.parameters.seed = seed;
     RunSettings run;
     run.progress = settings.progress;
+    run.threads = settings.threads;
     bool cutShort = false;
     if (best) run.stopWhen = [&]() { return cutShort = cutShort || timeUp(); };
     Layout layout = RunProblem(trialProblem, run);

@@ -65,6 +65,7 @@ struct StripSettings {
   // Seconds since the search started: the command's clock.
   std::function<double()> elapsed;
   bool progress = false;  // the engine's progress line during each run
+  int32_t threads = 1;    // of every run
   // Told about every finished run (for the command's trial lines).
   std::function<void(const StripTrial&)> onTrial;
 };

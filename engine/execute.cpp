@@ -48,6 +48,7 @@ TRunSettings TVarnest2D::RunSettings() const {
   settings.OptimizationStartingCorner = FOptimizationStartingCorner;
   settings.OptimizationStartingDirection = FOptimizationStartingDirection;
   settings.OptimizationLevel = std::clamp(FOptimizationLevel, 1, kMaxOptimizationLevel);
+  settings.Threads = FThreads;
   return settings;
 }
 

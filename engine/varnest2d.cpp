@@ -44,6 +44,10 @@ void TVarnest2D::set_OptimizationLevel(int32_t value) {
   if (IsIdle()) FOptimizationLevel = std::clamp(value, 1, kMaxOptimizationLevel);
 }
 
+void TVarnest2D::set_Threads(int32_t value) {
+  if (IsIdle()) FThreads = std::clamp(value, 1, kMaxThreads);
+}
+
 void TVarnest2D::set_OptimizationStartingCorner(int32_t value) {
   if (IsIdle()) FOptimizationStartingCorner = (value >= 0 && value <= 3) ? value : 0;
 }

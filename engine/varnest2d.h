@@ -44,6 +44,11 @@ class TVarnest2D {
   void set_OptimizationLevel(int32_t value);
   void set_OptimizationStartingCorner(int32_t value);
   void set_OptimizationStartingDirection(int32_t value);
+  // Beyond the specified parameters: how many threads decode a generation's
+  // layouts side by side (1 to kMaxThreads; default 1). Every count gives the
+  // same layouts, and the callbacks still run on the caller's thread, one at
+  // a time and in the same order.
+  void set_Threads(int32_t value);
 
   double get_CutterDiameter() const { return FCutterDiameter; }
   double get_Resolution() const { return FResolution; }
@@ -54,6 +59,7 @@ class TVarnest2D {
   int32_t get_OptimizationLevel() const { return FOptimizationLevel; }
   int32_t get_OptimizationStartingCorner() const { return FOptimizationStartingCorner; }
   int32_t get_OptimizationStartingDirection() const { return FOptimizationStartingDirection; }
+  int32_t get_Threads() const { return FThreads; }
   int32_t get_NumberOfParts() const { return static_cast<int32_t>(FParts.size()); }
   int32_t get_NumberOfStockPieces() const { return static_cast<int32_t>(FStocks.size()); }
 
@@ -168,6 +174,7 @@ class TVarnest2D {
   int32_t FCutterType = 0;
   error_info FErrorInfo;
   int32_t FOptimizationLevel = 1;
+  int32_t FThreads = 1;
   int32_t FRotationCenter = 1;
   std::wstring FVersion;
   uint8_t FStopRequested = 1;  // also the stop request while a run is in progress

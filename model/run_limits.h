@@ -15,6 +15,9 @@ inline constexpr int32_t kMaxDefinitionCount = 1 << 22;
 // The largest optimisation level: a population of 2 x 100000 - 26 members.
 inline constexpr int32_t kMaxOptimizationLevel = 100000;
 
+// The most threads a search decodes on; more would only wait for each other.
+inline constexpr int32_t kMaxThreads = 256;
+
 // What a run may spend, in bytes, on each of its three large structures. A
 // run whose estimate exceeds one of them places nothing and records
 // kErrorRunTooLarge.

@@ -30,6 +30,9 @@ struct TRunSettings {
   int32_t OptimizationStartingCorner = 0;
   int32_t OptimizationStartingDirection = 0;
   int32_t OptimizationLevel = 1;
+  // Workers that decode a generation's chromosomes side by side; the layouts
+  // are the same for every count.
+  int32_t Threads = 1;
   // Integer units per length unit: kScaledExtent over the widest prepared
   // shape. Known once the shapes are prepared; 1 until then.
   double Scale = 1.0;

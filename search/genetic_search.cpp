@@ -1,6 +1,7 @@
 #include "varnest/search/genetic_search.h"
 
 #include <algorithm>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "varnest/model/part_preparation.h"
 #include "varnest/model/stock_preparation.h"
 #include "varnest/search/placement.h"
+#include "varnest/search/worker_pool.h"
 
 namespace varnest {
 
@@ -20,8 +22,80 @@ bool StockSearchEnds(const TSearchContext& context) {
   return context.FStopRequested != 0 || context.FSearchDone != 0;
 }
 
+// The contexts that decode side by side: the search's own and one more for
+// every further worker, each with its own working grid, memos and layout.
+// Which worker decodes which chromosome does not matter: a decoding depends
+// on the genes and the stock alone.
+class TDecoders {
+ public:
+  TDecoders(TSearchContext& main, int32_t threads) : FMain(main), FPool(threads) {
+    for (int32_t w = 1; w < FPool.Size(); ++w) {
+      FWorkers.push_back(std::make_unique<TSearchContext>(
+          main.FSettings, main.FParts, main.FPartOrder, main.FPartEqualsPrevious, main.FStocks,
+          main.FStockOrder, main.FGrids, main.FSolution, main.FRandom, main.FRandomSeed,
+          main.FStopRequested, main.FSearchDone));
+    }
+  }
+
+  // The workers decode the candidates of the stock being searched.
+  void BeginStock() {
+    for (const auto& worker : FWorkers) worker->FCandidates = FMain.FCandidates;
+  }
+
+  // How many evaluations are prepared, decoded and folded together: one
+  // without helpers, so that a serial search interleaves its decodings and
+  // callbacks as it always has; a few per worker otherwise, so that a stop
+  // from a callback is seen soon.
+  int32_t ChunkSize() const { return FPool.Size() == 1 ? 1 : 4 * FPool.Size(); }
+
+  void DecodeAll(std::span<ChromosomeDemandNested* const> chromosomes, const stock2d_any& stock) {
+    if (FWorkers.empty()) {
+      for (ChromosomeDemandNested* chromosome : chromosomes) Decode(FMain, *chromosome, stock);
+      return;
+    }
+    FPool.Run(static_cast<int32_t>(chromosomes.size()), [&](int32_t worker, int32_t index) {
+      TSearchContext& context = worker == 0 ? FMain : *FWorkers[static_cast<size_t>(worker - 1)];
+      Decode(context, *chromosomes[static_cast<size_t>(index)], stock);
+    });
+  }
+
+ private:
+  TSearchContext& FMain;
+  TWorkerPool FPool;
+  std::vector<std::unique_ptr<TSearchContext>> FWorkers;
+};
+
+// Evaluations 0 .. count - 1 of one generation, in their serial order, in
+// chunks: prepare(i) readies evaluation i (drawing every random number a
+// serial search would draw, in the same order) and names the chromosome to
+// decode, if any; the chunk's chromosomes are decoded side by side; fold(i)
+// then takes evaluation i's result, in order, and says whether the search
+// stops there. Returns the evaluation that stopped it, or -1. What a stop
+// leaves undone is what a serial search stopped at the same evaluation would
+// not have done.
+template <typename Prepare, typename Fold>
+int32_t Evaluate(TDecoders& decoders, const stock2d_any& stock, int32_t count, Prepare prepare,
+                 Fold fold) {
+  const int32_t chunk = decoders.ChunkSize();
+  std::vector<ChromosomeDemandNested*> pending;
+  pending.reserve(static_cast<size_t>(chunk));
+  for (int32_t begin = 0; begin < count; begin += chunk) {
+    const int32_t end = std::min(count, begin + chunk);
+    pending.clear();
+    for (int32_t i = begin; i < end; ++i) {
+      if (ChromosomeDemandNested* chromosome = prepare(i)) pending.push_back(chromosome);
+    }
+    decoders.DecodeAll(pending, stock);
+    for (int32_t i = begin; i < end; ++i) {
+      if (fold(i)) return i;
+    }
+  }
+  return -1;
+}
+
 // Breeds the population of one stock and leaves its best layout in best.
-void SearchStock(TSearchContext& context, const stock2d_any& stock, ChromosomeDemandNested& best) {
+void SearchStock(TSearchContext& context, TDecoders& decoders, const stock2d_any& stock,
+                 ChromosomeDemandNested& best) {
   const part2d_array_any& parts = context.FParts;
   const std::span<const int32_t> candidates(context.FCandidates.FIndices);
   const std::span<const int32_t> groupEnds(context.FGroupEnds);
@@ -30,37 +104,40 @@ void SearchStock(TSearchContext& context, const stock2d_any& stock, ChromosomeDe
   const double precision = context.FSettings.Precision;
   const int32_t level = std::max(context.FSettings.OptimizationLevel, 1);
   const int32_t size = PopulationSize(level);
+  decoders.BeginStock();
 
   // All memory of the stock's search is allocated here, none in the
-  // generations: children live in fixed slots, the working copy is reused.
+  // generations: children live in fixed slots, and every fixed seed has a
+  // working copy in which its flipped rule is tried.
   std::vector<ChromosomeDemandNested> population(static_cast<size_t>(size));
   for (ChromosomeDemandNested& member : population) member.Init(parts, candidates);
   best.Init(parts, candidates);
-  ChromosomeDemandNested working;
-  working.Init(parts, candidates);
+  std::vector<ChromosomeDemandNested> working(
+      static_cast<size_t>(std::min(level, kLastFixedSeed + 1)));
+  for (ChromosomeDemandNested& copy : working) copy.Init(parts, candidates);
   const auto at = [&](int32_t position) -> ChromosomeDemandNested& {
     return population[static_cast<size_t>(position)];
   };
 
   // The first generation: duplicate seeds are copied, not decoded.
-  int32_t lastMember = level - 1;
-  for (int32_t j = 0; j < level; ++j) {
-    at(j).InitialiseGenes(parts, j, candidates, groupEnds, context.FRandom, precision);
-    int32_t twin = -1;
-    for (int32_t k = 0; k < j && twin < 0; ++k) {
-      if (SameGenes(at(k), at(j))) twin = k;
-    }
-    if (twin >= 0) {
-      Assign(at(j), at(twin));
-    } else {
-      Decode(context, at(j), stock);
-    }
-    context.CallOnIteration();
-    if (StockSearchEnds(context)) {
-      lastMember = j;
-      break;
-    }
-  }
+  std::vector<int32_t> twins(static_cast<size_t>(level), -1);
+  const int32_t firstStop = Evaluate(
+      decoders, stock, level,
+      [&](int32_t j) -> ChromosomeDemandNested* {
+        at(j).InitialiseGenes(parts, j, candidates, groupEnds, context.FRandom, precision);
+        int32_t& twin = twins[static_cast<size_t>(j)];
+        for (int32_t k = 0; k < j && twin < 0; ++k) {
+          if (SameGenes(at(k), at(j))) twin = k;
+        }
+        return twin < 0 ? &at(j) : nullptr;
+      },
+      [&](int32_t j) {
+        const int32_t twin = twins[static_cast<size_t>(j)];
+        if (twin >= 0) Assign(at(j), at(twin));
+        context.CallOnIteration();
+        return StockSearchEnds(context);
+      });
+  const int32_t lastMember = firstStop >= 0 ? firstStop : level - 1;
   int32_t b = 0;
   for (int32_t k = 1; k <= lastMember; ++k) {
     if (IsBetter(at(k), at(b), precision)) b = k;
@@ -72,30 +149,27 @@ void SearchStock(TSearchContext& context, const stock2d_any& stock, ChromosomeDe
   for (;;) {
     context.CallOnIteration();
     if (StockSearchEnds(context)) break;
-    int32_t last = size - 1;
-    for (int32_t i = 0; i < level; ++i) {
-      if (i <= kLastFixedSeed) {
-        // A fixed seed keeps its genes; it only takes a flipped rule that
-        // gives a strictly better layout. Unflipped, it would lay out what it
-        // laid out before, which is never strictly better.
-        Assign(working, at(i));
-        working.Mutate(i, allCircles, noTurning, groupEnds, context.FRandom);
-        if (!working.FFitnessKnown) {
-          Decode(context, working, stock);
-          if (IsBetter(working, at(i), precision)) Assign(at(i), working);
-        }
-      } else {
-        ChromosomeDemandNested& child = at(level + i - kLastFixedSeed);
-        Assign(child, at(i));
-        child.Mutate(i, allCircles, noTurning, groupEnds, context.FRandom);
-        Decode(context, child, stock);
-      }
-      context.CallOnIteration();
-      if (StopRequested(context)) {
-        last = i;
-        break;
-      }
-    }
+    const int32_t stopped = Evaluate(
+        decoders, stock, level,
+        [&](int32_t i) -> ChromosomeDemandNested* {
+          // A fixed seed keeps its genes; it only takes a flipped rule that
+          // gives a strictly better layout. Unflipped, it would lay out what
+          // it laid out before, which is never strictly better.
+          ChromosomeDemandNested& trial = i <= kLastFixedSeed ? working[static_cast<size_t>(i)]
+                                                              : at(level + i - kLastFixedSeed);
+          Assign(trial, at(i));
+          trial.Mutate(i, allCircles, noTurning, groupEnds, context.FRandom);
+          return trial.FFitnessKnown ? nullptr : &trial;
+        },
+        [&](int32_t i) {
+          if (i <= kLastFixedSeed) {
+            ChromosomeDemandNested& trial = working[static_cast<size_t>(i)];
+            if (IsBetter(trial, at(i), precision)) Assign(at(i), trial);
+          }
+          context.CallOnIteration();
+          return StopRequested(context);
+        });
+    const int32_t last = stopped >= 0 ? stopped : size - 1;
     // Members from 26 on compete by rank, children against parents; the
     // best of them become the next parents.
     if (last > kLastFixedSeed) SortByPlacedArea(population, kLastFixedSeed, last, precision);
@@ -226,6 +300,7 @@ void Decode(TSearchContext& context, ChromosomeDemandNested& chromosome, const s
 
 void RunSearch(TSearchContext& context) {
   context.FRandom.SeedRandom(static_cast<uint32_t>(context.FRandomSeed));
+  TDecoders decoders(context, context.FSettings.Threads);
   solutie& solution = context.FSolution;
   const int32_t stocks = static_cast<int32_t>(context.FStockOrder.size());
   int32_t r = 0;
@@ -244,7 +319,7 @@ void RunSearch(TSearchContext& context) {
     BuildPriorityGroups(context);
 
     ChromosomeDemandNested best;
-    SearchStock(context, stock, best);
+    SearchStock(context, decoders, stock, best);
     // Members keep no layouts: the one to commit is decoded once more.
     const bool commit = best.FPlacedArea > 0.0;
     if (commit) Decode(context, best, stock, context.FLayout);

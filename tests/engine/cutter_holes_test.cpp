@@ -9,8 +9,8 @@
 
 #include "check/flatten.h"
 #include "check/layout_check.h"
-#include "varnest/engine/varnest2d.h"
 #include "tests/engine/collected_run.h"
+#include "varnest/engine/varnest2d.h"
 
 namespace varnest {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "varnest/engine/varnest2d.h"
 #include "fixtures/demo_problem.h"
+#include "varnest/engine/varnest2d.h"
 #include "varnest/model/rotations.h"
 
 namespace varnest {
@@ -58,12 +58,22 @@ TEST(Definition, RotationCountFollowsTheStep) {
     int32_t rotations;
   };
   const Case cases[] = {
-      {0, 0, 45.0, 8},     {0, 0, 90.0, 4},   {0, 0, 180.0, 2},    {0, 0, 7.0, 51},
-      {0, 0, 0.0, 1},      {0, 0, -90.0, 1},  {0, 0, 1e-7, 1},     // within Precision of 0
-      {0, 0, 360.0, 1},    {0, 0, 720.0, 1},  {0, 0, inf, 1},      {0, 0, nan, 1},
+      {0, 0, 45.0, 8},
+      {0, 0, 90.0, 4},
+      {0, 0, 180.0, 2},
+      {0, 0, 7.0, 51},
+      {0, 0, 0.0, 1},
+      {0, 0, -90.0, 1},
+      {0, 0, 1e-7, 1},  // within Precision of 0
+      {0, 0, 360.0, 1},
+      {0, 0, 720.0, 1},
+      {0, 0, inf, 1},
+      {0, 0, nan, 1},
       {0, 0, 1e-5, kMaxRotations},  // more rotations than a run can prepare
-      {1, 0, 45.0, 1},     {1, 0, 7.0, 1},    // a circle without holes never turns
-      {1, 2, 45.0, 8},     {1, -1, 90.0, 1},
+      {1, 0, 45.0, 1},
+      {1, 0, 7.0, 1},  // a circle without holes never turns
+      {1, 2, 45.0, 8},
+      {1, -1, 90.0, 1},
   };
   for (const Case& c : cases) {
     TVarnest2D engine;
@@ -294,7 +304,8 @@ TEST(Definition, TheDemoProblemReadsBackAsDefined) {
   engine.GetStock(0, type, n, cx, cy, r, holes, margin, priority, id);
   EXPECT_EQ(n, 6);
   EXPECT_EQ(holes, 2);
-  const double expected[6][2] = {{10, 30}, {200, 10}, {290, 100}, {250, 200}, {10, 290}, {100, 100}};
+  const double expected[6][2] = {{10, 30},   {200, 10}, {290, 100},
+                                 {250, 200}, {10, 290}, {100, 100}};
   for (int32_t v = 0; v < 6; ++v) {
     double x = -1, y = -1;
     engine.GetStockVertex(0, v, x, y, id);

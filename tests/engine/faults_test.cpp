@@ -17,10 +17,10 @@
 #include "check/layout_check.h"
 #include "cli/engine_problem.h"
 #include "cli/problem.h"
-#include "varnest/engine/varnest2d.h"
 #include "fixtures/demo_problem.h"
 #include "fixtures/problem_entries.h"
 #include "fixtures/shapes.h"
+#include "varnest/engine/varnest2d.h"
 #include "varnest/model/error_info.h"
 #include "varnest/model/run_limits.h"
 

@@ -21,9 +21,9 @@
 #include "cli/engine_problem.h"
 #include "cli/problem.h"
 #include "cli/problem_format.h"
-#include "varnest/engine/varnest2d.h"
 #include "fixtures/problem_entries.h"
 #include "fixtures/shapes.h"
+#include "varnest/engine/varnest2d.h"
 
 namespace varnest {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -119,11 +119,11 @@ TEST(RunEdges, DegeneratePartsAmongSoundOnesAreSimplyNotPlaced) {
   DefineRectangleStock(engine, 0, 100, 100, 0);
   engine.set_NumberOfParts(6);
   DefineRectanglePart(engine, 0, 10, 10, 0);
-  DefineRectanglePart(engine, 1, 0, 10, 1);      // zero width
-  DefineRectanglePart(engine, 2, 10, 0, 2);      // zero height
+  DefineRectanglePart(engine, 1, 0, 10, 1);  // zero width
+  DefineRectanglePart(engine, 2, 10, 0, 2);  // zero height
   DefineRectanglePart(engine, 3, 10, 10, 3);
-  engine.SetPartVertex(3, 2, nan, 10, 2);        // a NaN vertex
-  DefineRectanglePart(engine, 4, 500, 500, 4);   // larger than the stock
+  engine.SetPartVertex(3, 2, nan, 10, 2);                   // a NaN vertex
+  DefineRectanglePart(engine, 4, 500, 500, 4);              // larger than the stock
   engine.SetPart(5, 3, 0, 1, 1, 1, 0, 0.0, 0, 0, 0, 0, 5);  // unknown shape kind
   const Result r = RunEngine(engine);
   ASSERT_EQ(r.sheets, 1);

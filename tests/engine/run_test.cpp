@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "varnest/engine/varnest2d.h"
 #include "fixtures/demo_problem.h"
+#include "varnest/engine/varnest2d.h"
 
 namespace varnest {
 namespace {
@@ -69,8 +69,8 @@ void OnFinish(void* data) {
       PlacedPiece piece{};
       int32_t stockIndex, stockId;
       e.GetPlacedPart(s, p, piece.type, piece.vertices, piece.cx, piece.cy, piece.r, piece.angle,
-                      piece.mirrored, piece.holes, piece.x, piece.y, stockIndex,
-                      piece.partIndex, stockId, piece.partId);
+                      piece.mirrored, piece.holes, piece.x, piece.y, stockIndex, piece.partIndex,
+                      stockId, piece.partId);
       for (int32_t v = 0; v < piece.vertices; ++v) {
         int32_t isArc, clockwise, partIndex, partId, vertexId;
         double x, y, cx, cy;

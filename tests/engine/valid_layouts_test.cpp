@@ -10,9 +10,9 @@
 
 #include "check/flatten.h"
 #include "check/layout_check.h"
-#include "varnest/engine/varnest2d.h"
 #include "fixtures/demo_problem.h"
 #include "tests/engine/collected_run.h"
+#include "varnest/engine/varnest2d.h"
 
 namespace varnest {
 namespace {
@@ -105,8 +105,7 @@ TEST(ValidLayouts, ShapesThatAreNotWholeStripsPackFromEveryCorner) {
   constexpr double kLong = 28.05;  // 29 strips; the top one is blocked
   for (int32_t direction : {0, 1}) {
     for (int32_t corner = 0; corner < 4; ++corner) {
-      SCOPED_TRACE("corner " + std::to_string(corner) + " direction " +
-                   std::to_string(direction));
+      SCOPED_TRACE("corner " + std::to_string(corner) + " direction " + std::to_string(direction));
       // Strips run across the column in either direction.
       const double w = direction == 0 ? 4.0 : kLong;
       const double h = direction == 0 ? kLong : 4.0;
