@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace varnest::cli {
 
@@ -14,7 +15,16 @@ class InputError : public std::runtime_error {
   InputError(std::string file, std::string pointer, const std::string& problem, size_t line = 0,
              size_t column = 0);
 
+  // A fault of the file as a whole (it cannot be opened or read, or it is
+  // the wrong file), not of its content.
+  static InputError AboutFile(std::string file, const std::string& problem) {
+    InputError error(std::move(file), "", problem);
+    error.FAboutFile = true;
+    return error;
+  }
+
   const std::string& File() const { return FFile; }
+  bool AboutTheFile() const { return FAboutFile; }
   const std::string& Pointer() const { return FPointer; }
   size_t Line() const { return FLine; }  // 0 when the fault is not in the syntax
   size_t Column() const { return FColumn; }
@@ -24,6 +34,7 @@ class InputError : public std::runtime_error {
   std::string FPointer;
   size_t FLine;
   size_t FColumn;
+  bool FAboutFile = false;
 };
 
 // How messages name an input path: "-" is standard input.

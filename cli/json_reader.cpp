@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -172,10 +173,22 @@ std::string ReadTextFile(const std::string& path) {
     text << std::cin.rdbuf();
     return text.str();
   }
+  // A folder opens as a stream on some systems and fails only on reading.
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    throw InputError::AboutFile(path, "is a folder, not a file");
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError(path, "", std::string("cannot open the file: ") + std::strerror(errno));
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw InputError(path, "", "cannot read the file");
+  if (!in) {
+    throw InputError::AboutFile(path, std::string("cannot open the file: ") + std::strerror(errno));
+  }
+  std::string text;
+  try {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure& failure) {
+    throw InputError::AboutFile(path, std::string("cannot read the file: ") + failure.what());
+  }
+  if (in.bad()) throw InputError::AboutFile(path, "cannot read the file");
   return text;
 }
 

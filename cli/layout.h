@@ -27,6 +27,10 @@ struct Layout {
   PartOverrides partOverrides;  // what the command line set on every polygon part
   double optimizationTime = 0.0;
   bool stopped = false;  // ended early at the user's request
+  // The time limit of the search, when it had one, and whether the limit
+  // stopped it.
+  std::optional<double> timeLimit;
+  bool timedOut = false;
   int32_t errorCode = 0;
   int32_t errorIndex = 0;
   int32_t errorSubIndex = 0;

@@ -74,6 +74,10 @@ OrderedJson WriteLayout(const Layout& layout) {
   }
   out["optimization_time"] = Finite(layout.optimizationTime);
   out["stopped"] = layout.stopped;
+  if (layout.timeLimit) {
+    out["time_limit"] = Finite(*layout.timeLimit);
+    out["timed_out"] = layout.timedOut;
+  }
   out["input_check"] = {{"code", layout.errorCode},
                         {"index", layout.errorIndex},
                         {"sub_index", layout.errorSubIndex}};
@@ -103,8 +107,8 @@ OrderedJson WriteLayout(const Layout& layout) {
 Layout ReadLayout(const Json& document, const std::string& file) {
   const JsonNode root(document, "", file);
   root.ExpectObject({"format", "version", "problem", "parameters", "part_overrides",
-                     "optimization_time", "stopped", "input_check", "parts", "placed_parts",
-                     "strip", "sheets"});
+                     "optimization_time", "stopped", "time_limit", "timed_out", "input_check",
+                     "parts", "placed_parts", "strip", "sheets"});
   if (const auto format = root.Find("format"); format && format->String() != kLayoutFormat) {
     format->Expected(std::string("\"") + kLayoutFormat + "\"");
   }
@@ -124,6 +128,10 @@ Layout ReadLayout(const Json& document, const std::string& file) {
   }
   if (const auto time = root.Find("optimization_time")) layout.optimizationTime = time->Number();
   if (const auto stopped = root.Find("stopped")) layout.stopped = stopped->Boolean();
+  if (const auto limit = root.Find("time_limit")) {
+    layout.timeLimit = limit->Number(0.0, 1e9, "a number of seconds from 0 to 1e9");
+  }
+  if (const auto timedOut = root.Find("timed_out")) layout.timedOut = timedOut->Boolean();
   if (const auto check = root.Find("input_check")) {
     check->ExpectObject({"code", "index", "sub_index"});
     layout.errorCode = check->At("code").Integer(kLeastInt, kMostInt);

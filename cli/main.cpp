@@ -5,6 +5,8 @@
 //   varnest demo-problem
 
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -40,7 +42,7 @@ void PrintInputError(const InputError& error) {
   place += ": ";
   if (!error.Pointer().empty()) {
     place += "at " + error.Pointer() + ": ";
-  } else if (error.Line() == 0 && std::string(error.what()).rfind("cannot", 0) != 0) {
+  } else if (error.Line() == 0 && !error.AboutTheFile()) {
     place += "at the top level: ";
   }
   std::fprintf(stderr, "varnest: error: %s%s\n", place.c_str(), error.what());
@@ -60,6 +62,11 @@ int main(int argc, char** argv) {
              "Problem file (ours or an ESICUP instance); '-' reads standard input; without one, "
              "the built-in demo problem");
   flags.AddTo(*nestCommand);
+  nestCommand
+      ->add_option("--time-limit", nest.timeLimit,
+                   "Seconds for the search (default: none); the best layout found by then is "
+                   "written")
+      ->check(CLI::NonNegativeNumber);
 
   StripOptions strip;
   ParameterFlags stripFlags;
@@ -98,6 +105,13 @@ int main(int argc, char** argv) {
   } catch (const OutputError& error) {
     std::fprintf(stderr, "varnest: error: %s\n", error.what());
     return kExitInvalid;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "varnest: error: out of memory; the problem is too large to run here\n");
+    return kExitBadInput;
+  } catch (const std::exception& error) {
+    // Whatever else goes wrong ends with a message, never with an abort.
+    std::fprintf(stderr, "varnest: error: %s\n", error.what());
+    return kExitBadInput;
   }
   return kExitBadInput;
 }

@@ -1,12 +1,19 @@
 #include "cli/nest_command.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
 #include <cstdio>
 
+#include "check/flatten.h"
 #include "check/layout_check.h"
 #include "cli/demo_problem.h"
 #include "cli/input_error.h"
@@ -155,15 +162,75 @@ void ReportRunWarnings(const Problem& problem, const Layout& layout) {
   }
 }
 
-void PrintSummary(const Layout& layout, std::FILE* to) {
+namespace {
+
+// "3", "3 and 5", "3 to 7": runs of consecutive numbers, the way a user reads
+// a list of ids.
+std::string NumberRuns(std::vector<int64_t> numbers) {
+  std::sort(numbers.begin(), numbers.end());
+  std::string text;
+  for (size_t i = 0; i < numbers.size();) {
+    size_t j = i;
+    while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+    if (!text.empty()) text += ", ";
+    text += std::to_string(numbers[i]);
+    if (j > i) text += (j == i + 1 ? ", " : " to ") + std::to_string(numbers[j]);
+    i = j + 1;
+  }
+  return text;
+}
+
+// Outline area less the area of every hole: what a piece or a sheet counts.
+double NetArea(const check::Shape& outline, const std::vector<check::Hole>& holes) {
+  double area = std::abs(check::ExactArea(outline));
+  for (const check::Hole& hole : holes) area -= std::abs(check::ExactArea(hole.shape));
+  return area;
+}
+
+}  // namespace
+
+void PrintSummary(const Problem& problem, const Layout& layout, std::FILE* to) {
+  double placedArea = 0.0;
+  double sheetArea = 0.0;
+  std::vector<bool> placed(static_cast<size_t>(std::max(layout.parts, 0)), false);
   for (size_t s = 0; s < layout.sheets.size(); ++s) {
     const check::Sheet& sheet = layout.sheets[s];
     std::fprintf(to, "sheet %zu: stock %d (id %d), %zu parts placed, %.2f %% used\n", s,
                  sheet.stock.index, sheet.stock.id, sheet.pieces.size(), 100.0 * sheet.utilization);
+    for (const check::PlacedPiece& piece : sheet.pieces) {
+      placedArea += NetArea(piece.outline, piece.holes);
+      if (piece.partIndex >= 0 && static_cast<size_t>(piece.partIndex) < placed.size()) {
+        placed[static_cast<size_t>(piece.partIndex)] = true;
+      }
+    }
+    sheetArea += NetArea(sheet.stock.outline, sheet.stock.defects);
   }
-  std::fprintf(to, "%d of %d parts placed on %zu sheet%s; search time %.3f s\n", layout.placedParts,
-               layout.parts, layout.sheets.size(), layout.sheets.size() == 1 ? "" : "s",
-               layout.optimizationTime);
+  std::vector<int64_t> indices, ids;
+  const std::vector<Copy> copies = ExpandParts(problem);
+  for (size_t i = 0; i < copies.size() && i < placed.size(); ++i) {
+    if (placed[i]) continue;
+    indices.push_back(static_cast<int64_t>(i));
+    ids.push_back(copies[i].id);
+  }
+  if (!indices.empty()) {
+    std::fprintf(to, "not placed: part%s %s (id%s %s)\n", indices.size() == 1 ? "" : "s",
+                 NumberRuns(indices).c_str(), ids.size() == 1 ? "" : "s", NumberRuns(ids).c_str());
+  }
+  std::string stop;
+  if (layout.timedOut) {
+    char text[64];
+    std::snprintf(text, sizeof text, ", stopped by the time limit of %g s", *layout.timeLimit);
+    stop = text;
+  } else if (layout.stopped) {
+    stop = ", stopped early";
+  }
+  std::fprintf(to,
+               "%d of %d parts placed on %zu sheet%s, %.2f %% of the sheets used; search time "
+               "%.3f s%s\n",
+               layout.placedParts, layout.parts, layout.sheets.size(),
+               layout.sheets.size() == 1 ? "" : "s",
+               sheetArea > 0.0 ? 100.0 * placedArea / sheetArea : 0.0, layout.optimizationTime,
+               stop.c_str());
 }
 
 int32_t DefaultThreads() {
@@ -197,9 +264,30 @@ LayoutOutputs::LayoutOutputs(const NestOptions& options)
                                               : (options.svgPath.empty() ? "-" : "")),
       FSvgPath(options.svgPath) {}
 
-void LayoutOutputs::CheckFolders() const {
-  if (!FLayoutPath.empty()) CheckOutputFolder(FLayoutPath);
-  if (!FSvgPath.empty()) CheckOutputFolder(FSvgPath);
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty() || a == "-" || b == "-") return false;
+  std::error_code error;
+  if (std::filesystem::equivalent(a, b, error)) return true;
+  const auto canonical = [](const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::weakly_canonical(path, ignored);
+  };
+  return canonical(a) == canonical(b);
+}
+
+}  // namespace
+
+void LayoutOutputs::Check(const std::string& inputPath) const {
+  for (const auto& [path, flag] : {std::pair{&FLayoutPath, "-o"}, std::pair{&FSvgPath, "--svg"}}) {
+    if (path->empty() || *path == "-") continue;
+    if (SameFile(*path, inputPath)) {
+      throw InputError::AboutFile(inputPath, std::string("is also the output of ") + flag +
+                                                 "; the run would overwrite its own problem");
+    }
+    CheckOutputFolder(*path);
+  }
 }
 
 void LayoutOutputs::Write(const Layout& layout) const {
@@ -212,16 +300,31 @@ std::FILE* LayoutOutputs::SummaryStream() const { return FLayoutPath == "-" ? st
 int RunNestCommand(const NestOptions& options, const ParameterFlags& flags) {
   const Problem problem = LoadProblem(options.problemPath, flags, options.quiet);
   const LayoutOutputs outputs(options);
-  outputs.CheckFolders();
+  outputs.Check(options.problemPath);
 
   RunSettings settings;
   settings.progress = options.DrawProgress();
   settings.threads = options.threads;
-  const Layout layout = RunProblem(problem, settings);
+  // The limit counts from the start of the search; the first layout that the
+  // search evaluates after it is the last one.
+  bool timedOut = false;
+  std::chrono::steady_clock::time_point start;
+  if (options.timeLimit > 0.0) {
+    settings.onSearchStart = [&] { start = std::chrono::steady_clock::now(); };
+    settings.stopWhen = [&] {
+      const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+      return timedOut = timedOut || elapsed.count() >= options.timeLimit;
+    };
+  }
+  Layout layout = RunProblem(problem, settings);
+  if (options.timeLimit > 0.0) {
+    layout.timeLimit = options.timeLimit;
+    layout.timedOut = timedOut;
+  }
 
   ReportRunWarnings(problem, layout);
   outputs.Write(layout);
-  if (!options.quiet) PrintSummary(layout, outputs.SummaryStream());
+  if (!options.quiet) PrintSummary(problem, layout, outputs.SummaryStream());
   return kExitOk;
 }
 

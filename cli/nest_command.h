@@ -60,6 +60,9 @@ struct NestOptions {
   bool quiet = false;
   bool progress = false;  // the progress line even when standard error is no terminal
   int32_t threads = DefaultThreads();
+  // `nest` only: seconds for the search, 0 for no limit (strip packing has a
+  // time limit of its own).
+  double timeLimit = 0.0;
 
   // The problem argument (returned), -o, --svg, -q, --progress and --threads.
   CLI::Option* AddTo(CLI::App& command, const std::string& problemHelp);
@@ -73,8 +76,10 @@ class LayoutOutputs {
  public:
   explicit LayoutOutputs(const NestOptions& options);
   // Before the run, so that no run is wasted on an output that cannot be
-  // written. Throws OutputError.
-  void CheckFolders() const;
+  // written: throws OutputError for a folder that does not exist, and
+  // InputError for an output that names the input file (the run would
+  // overwrite its own problem).
+  void Check(const std::string& inputPath) const;
   // Each file whole or not at all. Throws OutputError.
   void Write(const Layout& layout) const;
   // The summary goes to standard error while the layout takes standard output.
@@ -94,8 +99,8 @@ Problem LoadProblem(const std::string& path, const ParameterFlags& flags, bool q
 // outline, the engine's input-check finding, an interrupted search, and every
 // finding of the independent check with the run's cutter.
 void ReportRunWarnings(const Problem& problem, const Layout& layout);
-// One line per sheet and a total.
-void PrintSummary(const Layout& layout, std::FILE* to);
+// One line per sheet, the parts that were not placed, and a total.
+void PrintSummary(const Problem& problem, const Layout& layout, std::FILE* to);
 
 int RunNestCommand(const NestOptions& options, const ParameterFlags& flags);
 

@@ -13,18 +13,19 @@ struct RunContext {
   TVarnest2D* engine;
   ProgressLine* progress;
   Layout* layout;
-  const std::function<bool()>* stopWhen;
+  const RunSettings* settings;
 };
 
 RunContext& Context(void* data) { return *static_cast<RunContext*>(data); }
 
 void StopIfAsked(const RunContext& c) {
-  if (InterruptHandler::StopRequested() || (*c.stopWhen && (*c.stopWhen)()))
+  if (InterruptHandler::StopRequested() || (c.settings->stopWhen && c.settings->stopWhen()))
     c.engine->RequestStop();
 }
 
 void OnSearchStart(void* data) {
   RunContext& c = Context(data);
+  if (c.settings->onSearchStart) c.settings->onSearchStart();
   c.progress->Start();
   StopIfAsked(c);
 }
@@ -61,7 +62,7 @@ Layout RunProblem(const Problem& problem, const RunSettings& settings) {
   DefineProblem(engine, problem);
 
   ProgressLine progress(settings.progress);
-  RunContext context{&engine, &progress, &layout, &settings.stopWhen};
+  RunContext context{&engine, &progress, &layout, &settings};
   engine.OnSearchStart = OnSearchStart;
   engine.OnSearchStartData = &context;
   engine.OnIteration = OnIteration;

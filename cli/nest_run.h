@@ -14,6 +14,8 @@ struct RunSettings {
   // Asked after every evaluated layout; true ends the search as Ctrl-C does
   // (a caller's time limit). The engine itself never reads a clock.
   std::function<bool()> stopWhen;
+  // Called when the search starts, after the preparation (a caller's clock).
+  std::function<void()> onSearchStart;
   // Threads that decode layouts side by side; the layout is the same for any
   // count.
   int32_t threads = 1;

@@ -82,7 +82,7 @@ int RunStripCommand(const StripOptions& options, const ParameterFlags& flags) {
   if (!problem.parameters.resolution)
     problem.parameters.resolution = strip.height / kStripsPerHeight;
   const LayoutOutputs outputs(options.files);
-  outputs.CheckFolders();
+  outputs.Check(options.files.problemPath);
 
   StripSettings settings;
   settings.timeLimit = options.timeLimit;

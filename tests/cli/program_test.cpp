@@ -149,6 +149,11 @@ TEST_F(Program, OtherBadInputAlsoGivesStatusTwo) {
       {"bad layout file", {"validate", "sound.json", "layout.json"}, "layout.json:1:"},
       {"missing layout file", {"validate", "sound.json", "none.json"}, "none.json: cannot open"},
       {"output in a missing folder", {"nest", "sound.json", "-o", "no/such/out.json"}, "no/such"},
+      {"a folder as the problem", {"nest", ".", "-o", "out.json"}, ".: is a folder"},
+      {"the problem as its own output",
+       {"nest", "sound.json", "--svg", "./sound.json"},
+       "sound.json: is also the output of --svg"},
+      {"a negative time limit", {"nest", "sound.json", "--time-limit", "-1"}, "--time-limit"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,6 +163,7 @@ TEST_F(Program, OtherBadInputAlsoGivesStatusTwo) {
     EXPECT_EQ(r.status, std::string(c.name) == "output in a missing folder" ? 1 : 2) << r.err;
     EXPECT_NE(r.err.find(c.word), std::string::npos) << r.err;
     EXPECT_EQ(Slurp(Path("out.json")), "KEEP\n");
+    EXPECT_EQ(Slurp(Path("sound.json")), kSound);
   }
 }
 
@@ -358,6 +364,26 @@ TEST_F(Program, ShirtsNestsEveryItemAndValidates) {
   if (layout.at("sheets").empty()) GTEST_SKIP() << "the engine placed nothing";
   EXPECT_EQ(layout.at("placed_parts"), 99);
   const Result valid = Run({"validate", shirts.string(), "shirts-layout.json"});
+  EXPECT_EQ(valid.status, 0) << valid.out << valid.err;
+}
+
+// A search far too long for its time limit stops at the limit, writes the
+// best layout so far, which is valid, and says why it stopped. (The bound on
+// the wait only tells a hang from a slow machine.)
+TEST_F(Program, ATimeLimitStopsTheSearchWithAValidLayout) {
+  Spit(Path("demo.json"), Run({"demo-problem"}).out);
+  const auto start = std::chrono::steady_clock::now();
+  const Result r =
+      Run({"nest", "demo.json", "--level", "100000", "--time-limit", "1", "-o", "out.json"});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(120));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("stopped by the time limit of 1 s"), std::string::npos) << r.out;
+  const Json layout = Json::parse(Slurp(Path("out.json")));
+  EXPECT_EQ(layout["time_limit"], 1.0);
+  EXPECT_EQ(layout["timed_out"], true);
+  EXPECT_GE(layout["optimization_time"].get<double>(), 1.0);
+  EXPECT_GT(layout["placed_parts"].get<int>(), 0);
+  const Result valid = Run({"validate", "demo.json", "out.json"});
   EXPECT_EQ(valid.status, 0) << valid.out << valid.err;
 }
 
