@@ -225,6 +225,12 @@ double ExactArea(const Shape& shape) {
   return 0.5 * twice;
 }
 
+double ExactNetArea(const Shape& outline, const std::vector<Hole>& holes) {
+  double area = std::fabs(ExactArea(outline));
+  for (const Hole& hole : holes) area -= std::fabs(ExactArea(hole.shape));
+  return area;
+}
+
 double ExactMaxX(const Shape& shape) {
   if (shape.IsCircle()) return shape.centerX + shape.radius;
   double most = -std::numeric_limits<double>::infinity();

@@ -78,6 +78,9 @@ double SnapGrid(double size);
 // The signed area of the shape with its arcs exact (positive when the outline
 // runs counter-clockwise; a circle is always positive).
 double ExactArea(const Shape& shape);
+// The outline's area less the area of every hole, whatever the hole is for:
+// what a piece counts towards a sheet's use, and what a sheet offers.
+double ExactNetArea(const Shape& outline, const std::vector<Hole>& holes);
 
 // The largest x the shape reaches, its arcs exact: an arc reaches its circle's
 // rightmost point only when it passes through it. -infinity for a polygon

@@ -150,8 +150,7 @@ class SheetCheck {
       : FSheet(sheet),
         FIndex(sheetIndex),
         FScale(ShapeSize(sheet.stock.outline), options),
-        FGaps(PromisedClearances(options.cutterDiameter, options.cutterType, options.resolution,
-                                 options.precision)) {}
+        FGaps(options.Promised()) {}
 
   std::vector<Finding> Run() {
     const std::optional<Polygon> stock = std::isfinite(FScale.size) && FScale.size > 0.0
@@ -368,6 +367,11 @@ std::string Promise(const Finding& finding) {
 std::vector<Finding> CheckSheet(const Sheet& sheet, int32_t sheetIndex,
                                 const CheckOptions& options) {
   return SheetCheck(sheet, sheetIndex, options).Run();
+}
+
+Clearances CheckOptions::Promised() const {
+  if (gaps) return *gaps;
+  return PromisedClearances(cutterDiameter, cutterType, resolution, precision);
 }
 
 CheckOptions OptionsForCutter(double cutterDiameter, int32_t cutterType, double resolution,

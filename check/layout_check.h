@@ -6,9 +6,11 @@
 // promises (clearance.h).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "check/clearance.h"
 #include "check/layout.h"
 
 namespace varnest::check {
@@ -35,6 +37,13 @@ struct CheckOptions {
   int32_t cutterType = 0;
   double resolution = 1.0;
   double precision = 1e-6;
+  // The gaps to check instead of the cutter's, when a run was given them
+  // directly (a job's spacing and margin).
+  std::optional<Clearances> gaps;
+
+  // The gaps this check holds the layout to.
+  Clearances Promised() const;
+
   // A gap is kept when it falls short of its promise by no more than this
   // fraction of the sheet's size. The engine's integer scale costs a few
   // millionths of a unit on the demo sheet; flattening and the snap grid can

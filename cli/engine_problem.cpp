@@ -83,6 +83,11 @@ void DefinePart(TVarnest2D& engine, int32_t index, const PartEntry& part, int32_
 
 void ApplyParameters(TVarnest2D& engine, const Parameters& p) {
   if (p.cutterDiameter) engine.set_CutterDiameter(*p.cutterDiameter);
+  // Spacing s: parts grown by s / 2 keep s apart (job_gaps.h does the rest).
+  if (p.UsesJobGaps()) {
+    engine.set_CutterDiameter(p.spacing.value_or(0.0) / 2.0);
+    engine.set_CutterType(0);
+  }
   if (p.level) engine.set_OptimizationLevel(*p.level);
   if (p.seed) engine.set_RandomSeed(*p.seed);
   if (p.resolution) engine.set_Resolution(*p.resolution);

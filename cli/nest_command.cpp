@@ -87,6 +87,16 @@ void ParameterFlags::AddTo(CLI::App& command, Start start) {
           ->check(CLI::NonNegativeNumber);
   FCutterTypeOption =
       command.add_option("--cutter-type", FCutterType, "0 or 1")->check(CLI::Range(0, 1));
+  FSpacingOption = command.add_option("--spacing", FSpacing, "Least distance between two parts")
+                       ->check(CLI::NonNegativeNumber)
+                       ->excludes(FCutterDiameterOption)
+                       ->excludes(FCutterTypeOption);
+  FMarginOption = command
+                      .add_option("--margin", FMargin,
+                                  "Least distance between a part and the sheet's edge or a defect")
+                      ->check(CLI::NonNegativeNumber)
+                      ->excludes(FCutterDiameterOption)
+                      ->excludes(FCutterTypeOption);
   FRotationCenterOption =
       command
           .add_option("--rotation-center", FRotationCenter,
@@ -118,6 +128,8 @@ Parameters ParameterFlags::Overrides() const {
   p.precision = IfGiven(FPrecisionOption, FPrecision);
   p.cutterDiameter = IfGiven(FCutterDiameterOption, FCutterDiameter);
   p.cutterType = IfGiven(FCutterTypeOption, FCutterType);
+  p.spacing = IfGiven(FSpacingOption, FSpacing);
+  p.margin = IfGiven(FMarginOption, FMargin);
   p.rotationCenter = IfGiven(FRotationCenterOption, FRotationCenter);
   p.seed = IfGiven(FSeedOption, FSeed);
   p.level = IfGiven(FLevelOption, FLevel);
@@ -180,13 +192,6 @@ std::string NumberRuns(std::vector<int64_t> numbers) {
   return text;
 }
 
-// Outline area less the area of every hole: what a piece or a sheet counts.
-double NetArea(const check::Shape& outline, const std::vector<check::Hole>& holes) {
-  double area = std::abs(check::ExactArea(outline));
-  for (const check::Hole& hole : holes) area -= std::abs(check::ExactArea(hole.shape));
-  return area;
-}
-
 }  // namespace
 
 void PrintSummary(const Problem& problem, const Layout& layout, std::FILE* to) {
@@ -198,12 +203,12 @@ void PrintSummary(const Problem& problem, const Layout& layout, std::FILE* to) {
     std::fprintf(to, "sheet %zu: stock %d (id %d), %zu parts placed, %.2f %% used\n", s,
                  sheet.stock.index, sheet.stock.id, sheet.pieces.size(), 100.0 * sheet.utilization);
     for (const check::PlacedPiece& piece : sheet.pieces) {
-      placedArea += NetArea(piece.outline, piece.holes);
+      placedArea += check::ExactNetArea(piece.outline, piece.holes);
       if (piece.partIndex >= 0 && static_cast<size_t>(piece.partIndex) < placed.size()) {
         placed[static_cast<size_t>(piece.partIndex)] = true;
       }
     }
-    sheetArea += NetArea(sheet.stock.outline, sheet.stock.defects);
+    sheetArea += check::ExactNetArea(sheet.stock.outline, sheet.stock.defects);
   }
   std::vector<int64_t> indices, ids;
   const std::vector<Copy> copies = ExpandParts(problem);

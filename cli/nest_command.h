@@ -34,13 +34,16 @@ class ParameterFlags {
   PartOverrides PartOverridesOf() const;
 
  private:
-  double FResolution = 0, FPrecision = 0, FCutterDiameter = 0, FRotationStep = 0;
+  double FResolution = 0, FPrecision = 0, FCutterDiameter = 0, FRotationStep = 0, FSpacing = 0,
+         FMargin = 0;
   int32_t FCutterType = 0, FRotationCenter = 0, FSeed = 0, FLevel = 0, FCorner = 0, FDirection = 0;
   bool FMirror = false;
   CLI::Option* FResolutionOption = nullptr;
   CLI::Option* FPrecisionOption = nullptr;
   CLI::Option* FCutterDiameterOption = nullptr;
   CLI::Option* FCutterTypeOption = nullptr;
+  CLI::Option* FSpacingOption = nullptr;
+  CLI::Option* FMarginOption = nullptr;
   CLI::Option* FRotationCenterOption = nullptr;
   CLI::Option* FSeedOption = nullptr;
   CLI::Option* FLevelOption = nullptr;

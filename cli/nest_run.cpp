@@ -2,6 +2,7 @@
 
 #include "check/collect.h"
 #include "cli/engine_problem.h"
+#include "cli/job_gaps.h"
 #include "cli/progress.h"
 #include "varnest/engine/varnest2d.h"
 
@@ -59,7 +60,7 @@ Layout RunProblem(const Problem& problem, const RunSettings& settings) {
   TVarnest2D engine;
   ApplyParameters(engine, layout.parameters);
   engine.set_Threads(settings.threads);
-  DefineProblem(engine, problem);
+  DefineProblem(engine, WithJobGaps(problem));
 
   ProgressLine progress(settings.progress);
   RunContext context{&engine, &progress, &layout, &settings};
@@ -74,6 +75,7 @@ Layout RunProblem(const Problem& problem, const RunSettings& settings) {
   engine.Execute();
   progress.Finish();
   layout.stopped = InterruptHandler::StopRequested();
+  RestoreJobShapes(layout, problem);
   return layout;
 }
 

@@ -27,6 +27,16 @@ std::vector<Copy> Expand(const std::vector<Entry>& entries) {
 }  // namespace
 
 void Parameters::OverrideWith(const Parameters& other) {
+  if (other.UsesJobGaps()) {
+    cutterDiameter.reset();
+    cutterType.reset();
+  }
+  if (other.UsesCutter()) {
+    spacing.reset();
+    margin.reset();
+  }
+  Take(spacing, other.spacing);
+  Take(margin, other.margin);
   Take(resolution, other.resolution);
   Take(precision, other.precision);
   Take(cutterDiameter, other.cutterDiameter);
@@ -43,8 +53,13 @@ Parameters Parameters::Resolved() const {
   Parameters out;
   out.resolution = resolution.value_or(defaults.get_Resolution());
   out.precision = precision.value_or(defaults.get_Precision());
-  out.cutterDiameter = cutterDiameter.value_or(defaults.get_CutterDiameter());
-  out.cutterType = cutterType.value_or(defaults.get_CutterType());
+  if (UsesJobGaps()) {
+    out.spacing = spacing.value_or(0.0);
+    out.margin = margin.value_or(0.0);
+  } else {
+    out.cutterDiameter = cutterDiameter.value_or(defaults.get_CutterDiameter());
+    out.cutterType = cutterType.value_or(defaults.get_CutterType());
+  }
   out.rotationCenter = rotationCenter.value_or(defaults.get_RotationCenter());
   out.seed = seed.value_or(defaults.get_RandomSeed());
   out.level = level.value_or(defaults.get_OptimizationLevel());

@@ -23,10 +23,20 @@ struct Parameters {
   std::optional<int32_t> level;
   std::optional<int32_t> corner;
   std::optional<int32_t> direction;
+  // The gaps a shop asks for instead of the engine's cutter (job_gaps.h):
+  // the least distance between two parts, and between a part and the
+  // sheet's edge or a defect. Never given together with the cutter's.
+  std::optional<double> spacing;
+  std::optional<double> margin;
 
-  // Every value that `other` sets replaces this one's.
+  bool UsesJobGaps() const { return spacing || margin; }
+  bool UsesCutter() const { return cutterDiameter || cutterType; }
+
+  // Every value that `other` sets replaces this one's; gaps given by
+  // `other` replace this one's cutter, and a cutter its gaps.
   void OverrideWith(const Parameters& other);
   // Every parameter set: this one's values, the engine's defaults elsewhere.
+  // A run with spacing or margin has both of them and no cutter.
   Parameters Resolved() const;
 };
 
@@ -36,6 +46,10 @@ struct Identity {
   std::optional<int32_t> id;
   std::optional<int32_t> idStep;
   int32_t quantity = 1;
+  // A stock entry of as many copies as the parts need: one per part copy,
+  // which is as many sheets as the search can use. quantity holds that
+  // number once the parts are known.
+  bool unlimited = false;
 
   int64_t IdOf(int32_t firstIndex, int32_t copy) const;
 };

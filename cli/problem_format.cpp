@@ -21,12 +21,23 @@ void ReadHeader(const JsonNode& root) {
   if (const auto version = root.Find("version")) version->Integer(kFormatVersion, kFormatVersion);
 }
 
-Identity ReadIdentity(const JsonNode& entry) {
+constexpr const char* kUnlimited = "unlimited";
+
+Identity ReadIdentity(const JsonNode& entry, bool mayBeUnlimited) {
   Identity identity;
   if (const auto id = entry.Find("id")) identity.id = id->Integer(kLeastInt, kMostInt);
   if (const auto step = entry.Find("id_step")) identity.idStep = step->Integer(kLeastInt, kMostInt);
-  if (const auto quantity = entry.Find("quantity"))
-    identity.quantity = quantity->Integer(0, kMostCopies);
+  if (const auto quantity = entry.Find("quantity")) {
+    if (mayBeUnlimited && quantity->Value().is_string()) {
+      if (quantity->String() != kUnlimited) {
+        quantity->Expected("a whole number from 0 to " + std::to_string(kMostCopies) +
+                           " or \"unlimited\"");
+      }
+      identity.unlimited = true;
+    } else {
+      identity.quantity = quantity->Integer(0, kMostCopies);
+    }
+  }
   return identity;
 }
 
@@ -81,7 +92,11 @@ void ExpectSomeCopies(const JsonNode& list, int64_t copies, const char* what) {
 void WriteIdentity(OrderedJson& out, const Identity& identity) {
   if (identity.id) out["id"] = *identity.id;
   if (identity.idStep) out["id_step"] = *identity.idStep;
-  out["quantity"] = identity.quantity;
+  if (identity.unlimited) {
+    out["quantity"] = kUnlimited;
+  } else {
+    out["quantity"] = identity.quantity;
+  }
 }
 
 OrderedJson WriteHoles(const std::vector<check::Hole>& holes, bool partHoles) {
@@ -103,7 +118,7 @@ OrderedJson WriteHoles(const std::vector<check::Hole>& holes, bool partHoles) {
 
 Parameters ReadParameters(const JsonNode& node) {
   node.ExpectObject({"resolution", "precision", "cutter_diameter", "cutter_type", "rotation_center",
-                     "seed", "level", "corner", "direction"});
+                     "seed", "level", "corner", "direction", "spacing", "margin"});
   Parameters p;
   if (const auto v = node.Find("resolution")) {
     p.resolution = v->Number(std::numeric_limits<double>::min(), kHuge, "a number greater than 0");
@@ -119,6 +134,16 @@ Parameters ReadParameters(const JsonNode& node) {
   if (const auto v = node.Find("level")) p.level = v->Integer(1, kMaxOptimizationLevel);
   if (const auto v = node.Find("corner")) p.corner = v->Integer(0, 3);
   if (const auto v = node.Find("direction")) p.direction = v->Integer(0, 1);
+  for (const char* key : {"spacing", "margin"}) {
+    const auto v = node.Find(key);
+    if (!v) continue;
+    (key[0] == 's' ? p.spacing : p.margin) = v->Number(0.0, kHuge, "a number of at least 0");
+    if (p.UsesCutter()) {
+      v->Fail(std::string(key) +
+              " cannot be combined with cutter_diameter or cutter_type: give the gaps a job "
+              "needs (spacing, margin) or the engine's cutter, not both");
+    }
+  }
   return p;
 }
 
@@ -145,7 +170,7 @@ Problem ReadProblem(const Json& document, const std::string& file) {
       stock.margin = margin->Number(0.0, kHuge, "a number of at least 0");
     if (const auto priority = item.Find("priority"))
       stock.priority = priority->Integer(kLeastInt, kMostInt);
-    stock.identity = ReadIdentity(item);
+    stock.identity = ReadIdentity(item, true);
     CheckCopies(item, stock.identity, stockCopies, "stocks");
     stockCopies += stock.identity.quantity;
     problem.stocks.push_back(std::move(stock));
@@ -171,12 +196,24 @@ Problem ReadProblem(const Json& document, const std::string& file) {
     if (const auto mirror = item.Find("mirror")) part.mirror = mirror->Boolean();
     if (const auto priority = item.Find("priority"))
       part.priority = priority->Integer(kLeastInt, kMostInt);
-    part.identity = ReadIdentity(item);
+    part.identity = ReadIdentity(item, false);
     CheckCopies(item, part.identity, partCopies, "parts");
     partCopies += part.identity.quantity;
     problem.parts.push_back(std::move(part));
   }
   ExpectSomeCopies(parts, partCopies, "part");
+
+  // An unlimited stock has one copy per part copy, as many sheets as the
+  // search can use; the copies' ids and count are checked again with them.
+  int64_t first = 0;
+  for (size_t s = 0; s < problem.stocks.size(); ++s) {
+    Identity& identity = problem.stocks[s].identity;
+    if (identity.unlimited) {
+      identity.quantity = static_cast<int32_t>(std::max<int64_t>(partCopies, 1));
+      CheckCopies(stocks.Item(s), identity, first, "stocks");
+    }
+    first += identity.quantity;
+  }
   return problem;
 }
 
@@ -198,6 +235,8 @@ OrderedJson WriteParameters(const Parameters& p) {
   if (p.level) out["level"] = *p.level;
   if (p.corner) out["corner"] = *p.corner;
   if (p.direction) out["direction"] = *p.direction;
+  if (p.spacing) out["spacing"] = *p.spacing;
+  if (p.margin) out["margin"] = *p.margin;
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include "cli/run_check.h"
 
+#include "cli/job_gaps.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -98,6 +100,11 @@ check::CheckOptions CheckOptionsOf(const Parameters& problem, const Parameters& 
   Parameters run = problem;
   run.OverrideWith(layout);
   run = run.Resolved();
+  if (run.UsesJobGaps()) {
+    check::CheckOptions options = check::OptionsForCutter(0.0, 0, *run.resolution, *run.precision);
+    options.gaps = JobClearances(*run.spacing, *run.margin);
+    return options;
+  }
   return check::OptionsForCutter(*run.cutterDiameter, *run.cutterType, *run.resolution,
                                  *run.precision);
 }

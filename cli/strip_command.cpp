@@ -38,9 +38,7 @@ void PrintStripSummary(const Layout& layout, std::FILE* to) {
 // from a stock's edge, so that the last piece is not taken to crowd it.
 Layout WithOpenEnd(Layout layout, const Problem& problem) {
   const check::CheckOptions options = CheckOptionsOf(problem.parameters, layout.parameters);
-  const double gap = check::PromisedClearances(options.cutterDiameter, options.cutterType,
-                                               options.resolution, options.precision)
-                         .toStockEdge;
+  const double gap = options.Promised().toStockEdge;
   for (check::Sheet& sheet : layout.sheets) {
     std::vector<check::Vertex>& corners = sheet.stock.outline.vertices;
     if (corners.empty()) continue;

@@ -23,12 +23,6 @@ constexpr double kRetryStep = 1e-2;
 // A start length that does not hold every part is doubled this often.
 constexpr int32_t kGrowths = 2;
 
-double NetArea(const check::Shape& outline, const std::vector<check::Hole>& holes) {
-  double area = std::fabs(check::ExactArea(outline));
-  for (const check::Hole& hole : holes) area -= std::fabs(check::ExactArea(hole.shape));
-  return area;
-}
-
 check::Shape Rectangle(double minX, double minY, double length, double height) {
   return check::Shape::Polygon({{minX, minY, 0},
                                 {minX + length, minY, 1},
@@ -100,7 +94,7 @@ double PlacedArea(const Layout& layout) {
   double area = 0.0;
   for (const check::Sheet& sheet : layout.sheets) {
     for (const check::PlacedPiece& piece : sheet.pieces)
-      area += NetArea(piece.outline, piece.holes);
+      area += check::ExactNetArea(piece.outline, piece.holes);
   }
   return area;
 }
@@ -108,7 +102,7 @@ double PlacedArea(const Layout& layout) {
 double PartArea(const Problem& problem) {
   double area = 0.0;
   for (const PartEntry& part : problem.parts)
-    area += NetArea(part.shape, part.holes) * part.identity.quantity;
+    area += check::ExactNetArea(part.shape, part.holes) * part.identity.quantity;
   return area;
 }
 

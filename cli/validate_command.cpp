@@ -183,7 +183,10 @@ int RunValidateCommand(const std::string& problemPath, const std::string& layout
   if (faults.empty()) {
     const check::CheckOptions options = CheckOptionsOf(problem.parameters, layout.parameters);
     std::string gaps;
-    if (options.cutterDiameter > 0.0) {
+    if (options.gaps) {
+      gaps = "; spacing " + Text(options.gaps->betweenPieces) + " and margin " +
+             Text(options.gaps->toStockEdge) + " kept";
+    } else if (options.cutterDiameter > 0.0) {
       gaps = "; the gaps of cutter diameter " + Text(options.cutterDiameter) + ", type " +
              std::to_string(options.cutterType) + " kept";
     }

@@ -25,13 +25,6 @@ void ExpectNoFindings(const std::vector<check::Sheet>& sheets) {
   }
 }
 
-// Outline area minus the area of every hole, whatever the hole is for.
-double NetArea(const check::Shape& outline, const std::vector<check::Hole>& holes) {
-  double area = std::abs(check::ExactArea(outline));
-  for (const check::Hole& hole : holes) area -= std::abs(check::ExactArea(hole.shape));
-  return area;
-}
-
 // A kept rotation is a whole multiple of the step below a full turn; a part
 // without a step is never turned.
 bool IsKeptRotation(double angle, double step) {
@@ -69,9 +62,9 @@ TEST_P(DemoSettings, EveryLayoutIsValidAndReportedTruly) {
     if (!settings.allowMirror) {
       EXPECT_FALSE(piece.mirrored) << "part " << piece.partIndex;
     }
-    placedArea += NetArea(piece.outline, piece.holes);
+    placedArea += check::ExactNetArea(piece.outline, piece.holes);
   }
-  const double stockArea = NetArea(sheet.stock.outline, sheet.stock.defects);
+  const double stockArea = check::ExactNetArea(sheet.stock.outline, sheet.stock.defects);
   EXPECT_NEAR(sheet.utilization, placedArea / stockArea, 1e-9);
 }
 
