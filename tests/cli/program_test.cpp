@@ -113,6 +113,16 @@ TEST_F(Program, BadInputGivesOneMessageStatusTwoAndLeavesOutputsAlone) {
        Replace(sound, "\"quantity\": 4", "\"quantity\": 0"),
        {"at /parts:", "quantity 0"}},
       {"not an object", "[1, 2]", {"at the top level:", "expected an object, found an array"}},
+      {"spacing with a cutter",
+       Replace(sound, "\"stocks\"",
+               "\"parameters\": {\"cutter_type\": 0, \"spacing\": 2}, \"stocks\""),
+       {"at /parameters/spacing:", "cannot be combined with cutter_diameter or cutter_type"}},
+      {"a part of unlimited quantity",
+       Replace(sound, "\"quantity\": 4", "\"quantity\": \"unlimited\""),
+       {"at /parts/0/quantity:", "expected a whole number"}},
+      {"a stock quantity that is a word",
+       Replace(sound, "\"stocks\": [{", "\"stocks\": [{\"quantity\": \"lots\", "),
+       {"at /stocks/0/quantity:", "or \"unlimited\"", "found the string \"lots\""}},
   };
   Spit(Path("out.json"), "KEEP\n");
   Spit(Path("out.svg"), "KEEP\n");
@@ -154,6 +164,9 @@ TEST_F(Program, OtherBadInputAlsoGivesStatusTwo) {
        {"nest", "sound.json", "--svg", "./sound.json"},
        "sound.json: is also the output of --svg"},
       {"a negative time limit", {"nest", "sound.json", "--time-limit", "-1"}, "--time-limit"},
+      {"spacing with a cutter flag",
+       {"nest", "sound.json", "--spacing", "2", "--cutter-diameter", "1"},
+       "--cutter-diameter excludes --spacing"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
