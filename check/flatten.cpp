@@ -231,21 +231,35 @@ double ExactNetArea(const Shape& outline, const std::vector<Hole>& holes) {
   return area;
 }
 
-double ExactMaxX(const Shape& shape) {
-  if (shape.IsCircle()) return shape.centerX + shape.radius;
+namespace {
+
+// How far the shape reaches in the direction of quarter turn k (0: +x,
+// 1: +y, 2: -x, 3: -y), measured along that direction.
+double Reach(const Shape& shape, int k) {
+  const double ux = k == 0 ? 1.0 : k == 2 ? -1.0 : 0.0;
+  const double uy = k == 1 ? 1.0 : k == 3 ? -1.0 : 0.0;
+  if (shape.IsCircle()) return shape.centerX * ux + shape.centerY * uy + shape.radius;
   double most = -std::numeric_limits<double>::infinity();
   const size_t n = shape.vertices.size();
   for (size_t i = 0; i < n; ++i) {
     const Vertex& a = shape.vertices[i];
-    most = std::max(most, a.x);
+    most = std::max(most, a.x * ux + a.y * uy);
     ArcEdge arc{};
     if (!DescribeArc(a, shape.vertices[(i + 1) % n], arc)) continue;
-    // How far the arc travels from its start to the rightmost point (angle 0).
-    double toRightmost = std::fmod(-arc.direction * arc.startAngle, kTwoPi);
-    if (toRightmost < 0.0) toRightmost += kTwoPi;
-    if (toRightmost <= arc.sweep) most = std::max(most, arc.cx + arc.radius);
+    // How far the arc travels from its start to its point in direction k.
+    double toExtreme = std::fmod(arc.direction * (k * kTwoPi / 4.0 - arc.startAngle), kTwoPi);
+    if (toExtreme < 0.0) toExtreme += kTwoPi;
+    if (toExtreme <= arc.sweep) most = std::max(most, arc.cx * ux + arc.cy * uy + arc.radius);
   }
   return most;
+}
+
+}  // namespace
+
+double ExactMaxX(const Shape& shape) { return Reach(shape, 0); }
+
+Extent ExactExtent(const Shape& shape) {
+  return {-Reach(shape, 2), -Reach(shape, 3), Reach(shape, 0), Reach(shape, 1)};
 }
 
 }  // namespace varnest::check

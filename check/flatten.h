@@ -87,4 +87,15 @@ double ExactNetArea(const Shape& outline, const std::vector<Hole>& holes);
 // without vertices.
 double ExactMaxX(const Shape& shape);
 
+// The shape's box, its arcs exact.
+struct Extent {
+  double minX = 0.0;
+  double minY = 0.0;
+  double maxX = 0.0;
+  double maxY = 0.0;
+  double Width() const { return maxX - minX; }
+  double Height() const { return maxY - minY; }
+};
+Extent ExactExtent(const Shape& shape);
+
 }  // namespace varnest::check

@@ -21,9 +21,11 @@
 #include "cli/layout_format.h"
 #include "cli/nest_run.h"
 #include "cli/output_file.h"
+#include "cli/problem_check.h"
 #include "cli/problem_format.h"
 #include "cli/run_check.h"
 #include "cli/svg.h"
+#include "varnest/model/error_info.h"
 #include "varnest/model/run_limits.h"
 
 namespace varnest::cli {
@@ -157,11 +159,22 @@ Problem LoadProblem(const std::string& path, const ParameterFlags& flags, bool q
   return problem;
 }
 
+void ReportProblemWarnings(const Problem& problem) {
+  std::vector<std::string> warnings = ShapeWarnings(problem);
+  for (std::string& warning : RunSizeWarnings(problem)) warnings.push_back(std::move(warning));
+  for (const std::string& warning : warnings) {
+    std::fprintf(stderr, "varnest: warning: %s\n", warning.c_str());
+  }
+}
+
 void ReportRunWarnings(const Problem& problem, const Layout& layout) {
   for (const std::string& warning : PartWarnings(problem)) {
     std::fprintf(stderr, "varnest: warning: %s\n", warning.c_str());
   }
-  if (layout.errorCode != 0) {
+  // Outlines that cross themselves were named, each of them, before the run.
+  const bool named =
+      layout.errorCode == kErrorPartSelfCrossing || layout.errorCode == kErrorStockSelfCrossing;
+  if (layout.errorCode != 0 && !named) {
     std::fprintf(stderr, "varnest: warning: %s\n", InputCheckWarning(layout).c_str());
   }
   if (layout.stopped) {
@@ -306,6 +319,7 @@ int RunNestCommand(const NestOptions& options, const ParameterFlags& flags) {
   const Problem problem = LoadProblem(options.problemPath, flags, options.quiet);
   const LayoutOutputs outputs(options);
   outputs.Check(options.problemPath);
+  ReportProblemWarnings(problem);
 
   RunSettings settings;
   settings.progress = options.DrawProgress();
@@ -327,6 +341,7 @@ int RunNestCommand(const NestOptions& options, const ParameterFlags& flags) {
     layout.timedOut = timedOut;
   }
 
+  RefuseTooLargeRun(problem, layout, InputName(options.problemPath));
   ReportRunWarnings(problem, layout);
   outputs.Write(layout);
   if (!options.quiet) PrintSummary(problem, layout, outputs.SummaryStream());

@@ -98,6 +98,10 @@ class LayoutOutputs {
 // quiet. Throws InputError.
 Problem LoadProblem(const std::string& path, const ParameterFlags& flags, bool quiet);
 
+// Warnings about the problem on standard error, before its run: parts and
+// sheets that cannot be nested, arcs drawn otherwise than their centres say,
+// settings that leave nothing to nest, a raster large enough to be slow.
+void ReportProblemWarnings(const Problem& problem);
 // Warnings about the run on standard error: holes that cross their part's
 // outline, the engine's input-check finding, an interrupted search, and every
 // finding of the independent check with the run's cutter.

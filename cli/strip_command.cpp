@@ -6,6 +6,7 @@
 #include "check/clearance.h"
 #include "cli/esicup.h"
 #include "cli/input_error.h"
+#include "cli/problem_check.h"
 #include "cli/run_check.h"
 #include "cli/strip_search.h"
 
@@ -81,6 +82,7 @@ int RunStripCommand(const StripOptions& options, const ParameterFlags& flags) {
     problem.parameters.resolution = strip.height / kStripsPerHeight;
   const LayoutOutputs outputs(options.files);
   outputs.Check(options.files.problemPath);
+  ReportProblemWarnings(problem);
 
   StripSettings settings;
   settings.timeLimit = options.timeLimit;
@@ -90,6 +92,7 @@ int RunStripCommand(const StripOptions& options, const ParameterFlags& flags) {
   if (options.verbose && !options.files.quiet) settings.onTrial = PrintTrial;
   const StripResult result = SearchStrip(problem, strip, settings);
 
+  RefuseTooLargeRun(problem, result.layout, InputName(options.files.problemPath));
   ReportRunWarnings(problem, WithOpenEnd(result.layout, problem));
   if (!result.complete) {
     std::fprintf(stderr,

@@ -210,11 +210,9 @@ double EstimateGridBytes(const part2d_array_any& parts, const std::vector<int32_
       add(part.FOffsetCircle->FMaxY, part.FNumberOfRotations * images * fitting);
     }
   }
-  // A strip holds its line record and, most often, one interval; building a
-  // grid takes a second set of lines, and the search a working copy of the
-  // stock.
-  constexpr double kBytesPerStrip = sizeof(TGridLine) + sizeof(TGridInterval);
-  return (strips + 2.0 * largest) * kBytesPerStrip;
+  // Building a grid takes a second set of lines, and the search a working
+  // copy of the stock.
+  return (strips + 2.0 * largest) * kGridBytesPerStrip;
 }
 
 }  // namespace varnest

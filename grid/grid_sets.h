@@ -46,6 +46,10 @@ void BuildStockGrids(TGridSets& sets, stock2d_array_any& stocks,
 void BuildPartGrids(TGridSets& sets, part2d_array_any& parts, const std::vector<int32_t>& partOrder,
                     const std::vector<uint8_t>& equalNeighbours, const TRunSettings& settings);
 
+// What one strip of a grid takes: its line record and, most often, one
+// interval.
+inline constexpr double kGridBytesPerStrip = sizeof(TGridLine) + sizeof(TGridInterval);
+
 // The bytes the grids of a run will take, from the prepared shapes (after
 // the direction turn), counted before any grid is built. A double, so that no
 // absurd strip count overflows.

@@ -180,6 +180,86 @@ TEST_F(Program, OtherBadInputAlsoGivesStatusTwo) {
   }
 }
 
+// Problems the engine cannot nest as meant: too large to run at all (status
+// 2, nothing written, a setting that fits named), or parts and sheets that
+// it leaves out or cannot be checked (a warning that names them and why).
+TEST_F(Program, HostileProblemsAreRefusedOrNamedWithTheReason) {
+  const std::string sound = kSound;
+  const std::string big =
+      Replace(sound, "{\"x\": 100, \"y\": 0}, {\"x\": 100, \"y\": 50}, {\"x\": 0, \"y\": 50}",
+              "{\"x\": 1000, \"y\": 0}, {\"x\": 1000, \"y\": 1000}, {\"x\": 0, \"y\": 1000}");
+  const auto withParameters = [](const std::string& text, const std::string& parameters) {
+    return Replace(text, "\"stocks\"", "\"parameters\": {" + parameters + "}, \"stocks\"");
+  };
+  const std::string square =
+      "{\"x\": 0, \"y\": 0}, {\"x\": 9, \"y\": 0}, {\"x\": 9, \"y\": 9}, {\"x\": 0, \"y\": 9}";
+  const auto withPart = [&](const std::string& vertices, const std::string& more = "") {
+    return Replace(sound, "\"parts\": [",
+                   "\"parts\": [{\"polygon\": {\"vertices\": [" + vertices + "]" + more + "}}, ");
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    int status;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"resolution 1e-5 on a 1000 x 1000 sheet",
+       withParameters(big, "\"resolution\": 1e-5"),
+       2,
+       {"at /parameters/resolution:", "GB of raster grids", "or coarser fits"}},
+      {"resolution 1e-300",
+       withParameters(sound, "\"resolution\": 1e-300"),
+       2,
+       {"at /parameters/resolution:", "or coarser fits"}},
+      {"resolution 1e308",
+       withParameters(sound, "\"resolution\": 1e308"),
+       0,
+       {"coarser than every sheet"}},
+      {"precision 1e6",
+       withParameters(sound, "\"precision\": 1e6"),
+       0,
+       {"precision 1e+06 is not smaller than the parts"}},
+      {"a part coordinate of 1e308",
+       withPart("{\"x\": 0, \"y\": 0}, {\"x\": 1e308, \"y\": 0}, {\"x\": 1e308, \"y\": 9}, "
+                "{\"x\": 0, \"y\": 9}"),
+       0,
+       {"part 0 (id 0): its coordinates are too large to compute with"}},
+      {"a stock arc centre of 1e300",
+       Replace(sound, "{\"x\": 0, \"y\": 50}]}}]",
+               "{\"x\": 0, \"y\": 50}], \"arcs\": [{\"edge\": 1, \"center\": {\"x\": 1e300, "
+               "\"y\": 25}}]}}]"),
+       0,
+       {"stock 0 (id 0): its coordinates are too large"}},
+      {"a part that crosses itself",
+       withPart("{\"x\": 0, \"y\": 0}, {\"x\": 9, \"y\": 9}, {\"x\": 9, \"y\": 0}, {\"x\": 0, "
+                "\"y\": 9}"),
+       0,
+       {"part 0 (id 0): its outline crosses itself", "not nested"}},
+      {"a part of no area",
+       withPart("{\"x\": 0, \"y\": 0}, {\"x\": 5, \"y\": 0}, {\"x\": 9, \"y\": 0}"),
+       0,
+       {"part 0 (id 0): it encloses no area; the part is not nested"}},
+      {"an arc whose centre is off its bisector",
+       withPart(square, ", \"arcs\": [{\"edge\": 1, \"center\": {\"x\": 11, \"y\": 2}}]"),
+       0,
+       {"part 0 (id 0): the centre of the arc on edge 1 is not on the perpendicular bisector"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Spit(Path("out.json"), "KEEP\n");
+    Spit(Path("job.json"), c.text);
+    const Result r = Run({"nest", "job.json", "-q", "-o", "out.json"});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    for (const std::string& word : c.words) {
+      EXPECT_NE(r.err.find(word), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(r.err.find("clockwise"), std::string::npos) << r.err;
+    if (c.status != 0) {
+      EXPECT_EQ(Slurp(Path("out.json")), "KEEP\n");
+    }
+  }
+}
+
 TEST_F(Program, DemoProblemRoundTrip) {
   const Result printed = Run({"demo-problem"});
   ASSERT_EQ(printed.status, 0) << printed.err;
