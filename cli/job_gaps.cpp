@@ -1,5 +1,6 @@
 #include "cli/job_gaps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -50,7 +51,9 @@ check::Shape ToShape(const TPolygon& polygon) {
 }
 
 // The shape moved outward by `distance` (inward when it is negative), or
-// nothing when an inward move swallows it.
+// nothing when an inward move swallows it. Moving outward closes a slot of
+// the shape narrower than twice the distance: that is what a grown defect is
+// meant to do.
 std::optional<check::Shape> Offset(const check::Shape& shape, double distance, double precision) {
   if (shape.IsCircle()) {
     const double radius = shape.radius + distance;
@@ -66,14 +69,12 @@ std::optional<check::Shape> Offset(const check::Shape& shape, double distance, d
   return ToShape(moved);
 }
 
+// beyondCutter >= 0: what the margin asks beyond the gap the cutter keeps.
 StockEntry SheetWithMargin(const StockEntry& stock, double beyondCutter, double precision) {
   StockEntry prepared = stock;
+  if (beyondCutter == 0.0) return prepared;
   if (stock.shape.IsCircle()) {
-    // The usable circle is the radius less the margin; a margin cannot be
-    // negative, so what would make it so widens the circle instead.
-    const double margin = stock.margin + beyondCutter;
-    prepared.margin = std::max(margin, 0.0);
-    prepared.shape.radius = stock.shape.radius + std::max(-margin, 0.0);
+    prepared.margin = stock.margin + beyondCutter;  // the usable circle: radius less margin
   } else if (auto outline = Offset(stock.shape, -beyondCutter, precision)) {
     prepared.shape = std::move(*outline);
   } else {
@@ -155,8 +156,8 @@ Problem WithJobGaps(const Problem& problem) {
   const double precision = *run.precision;
   const double d = *run.spacing / 2.0;
   Problem prepared = problem;
-  for (StockEntry& stock : prepared.stocks)
-    stock = SheetWithMargin(stock, *run.margin - d, precision);
+  const double beyondCutter = std::max(*run.margin - d, 0.0);
+  for (StockEntry& stock : prepared.stocks) stock = SheetWithMargin(stock, beyondCutter, precision);
   for (PartEntry& part : prepared.parts) {
     for (check::Hole& hole : part.holes) {
       if (!hole.nestInside) continue;

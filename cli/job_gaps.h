@@ -7,10 +7,11 @@
 // its defects and the edge of a usable hole they sit in. With spacing s and
 // margin m a run takes d = s / 2, and the shapes it hands the engine are
 // moved so that every gap comes out as asked:
-//  - the sheet's outline is offset inward by m - d (outward when m < d), and
-//    its defects outward by m - d (inward when m < d; a defect that
-//    vanishes is dropped); a circle sheet takes the difference into its
-//    margin or its radius;
+//  - the sheet's outline is offset inward by m - d, and its defects outward
+//    by m - d; a circle sheet takes the difference into its margin;
+//  - a margin below d is kept as d: the reverse moves, growing the sheet and
+//    shrinking its defects, would close narrow slots of the sheet and drop
+//    thin defects, and parts would reach into them;
 //  - a usable part hole is offset inward by d, so that a part in it keeps 2d
 //    from its host as from any other part (a hole that vanishes is no longer
 //    usable).

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,8 @@ Problem ArcJob(double spacing, double margin) {
 
 // Every gap is kept, and none is much wider than asked: a gap one and a
 // half strips wider already fails somewhere, because the search packs parts
-// against each other and against the sheet.
+// against each other and against the sheet. A margin below half the spacing
+// comes out as half the spacing.
 TEST(JobGaps, SpacingAndMarginAreKeptOnArcsAndCirclesAndNoWider) {
   const struct { double spacing, margin; } cases[] = {{2, 5}, {3, 0}, {0, 4}, {4, 1.5}};
   for (const auto& c : cases) {
@@ -82,9 +84,31 @@ TEST(JobGaps, SpacingAndMarginAreKeptOnArcsAndCirclesAndNoWider) {
       options.gaps = JobClearances(c.spacing + wider, c.margin);
       EXPECT_TRUE(Has(check::CheckLayout(layout.sheets, options), check::FindingKind::kTooClose));
     }
-    options.gaps = JobClearances(c.spacing, c.margin + wider);
+    const double edge = std::max(c.margin, c.spacing / 2.0);
+    options.gaps = JobClearances(c.spacing, edge);
+    EXPECT_TRUE(check::CheckLayout(layout.sheets, options).empty());
+    options.gaps = JobClearances(c.spacing, edge + wider);
     EXPECT_TRUE(
         Has(check::CheckLayout(layout.sheets, options), check::FindingKind::kNearStockEdge));
+  }
+}
+
+// The demo sheet narrows to a notch at (100, 100). Growing the sheet to meet
+// a margin below half the spacing would fill the notch, and parts reached
+// into it; the margin comes out as half the spacing instead.
+TEST(JobGaps, AMarginBelowHalfTheSpacingKeepsPartsOutOfNarrowNotches) {
+  Problem problem = DemoProblem();
+  problem.parameters.cutterDiameter.reset();
+  problem.parameters.cutterType.reset();
+  problem.parameters.spacing = 2.0;
+  problem.parameters.margin = 0.0;
+  problem.parameters.level = 10;
+  const Layout layout = RunProblem(problem, {});
+  ASSERT_EQ(layout.sheets.size(), 1u);
+  check::CheckOptions options = check::OptionsForCutter(0.0, 0, 0.1);
+  options.gaps = JobClearances(2.0, 1.0);
+  for (const check::Finding& finding : check::CheckLayout(layout.sheets, options)) {
+    ADD_FAILURE() << check::Describe(finding, layout.sheets);
   }
 }
 
