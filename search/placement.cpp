@@ -467,6 +467,10 @@ bool FindFirstFit(const TGrid& stock, const TGrid& part, TFitMemo& memo, int32_t
       }
       if (result.Outcome == TFitOutcome::kExhausted) break;
       position = result.NextX;  // always right of the tried position
+      if (summarised) {
+        position = FirstPositionOfDemandingStrips(stock, part, current, position);
+        if (position < 0) break;
+      }
     }
   }
   return false;
