@@ -345,7 +345,7 @@ TEST_F(Program, StripWithACutterDoesNotCrowdItsCut) {
 // valid layout.
 TEST_F(Program, StripUnderAShortLimitStillValidates) {
   const fs::path shapes = fs::path(VARNEST_ESICUP_DIR) / "shapes0.json";
-  if (!fs::exists(shapes)) GTEST_SKIP() << "no " << shapes;
+  ASSERT_TRUE(fs::exists(shapes)) << shapes;
   const Result r = Run({"strip", shapes.string(), "-o", "out.json", "-q", "--time-limit", "0.3"});
   ASSERT_EQ(r.status, 0) << r.err;
   const Json layout = Json::parse(Slurp(Path("out.json")));

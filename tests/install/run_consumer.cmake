@@ -4,6 +4,9 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${VARNEST_BINARY_DIR} --prefi
 if(rc)
   message(FATAL_ERROR "install failed: ${rc}")
 endif()
+if(NOT EXISTS ${PREFIX}/share/doc/Varnest/LICENSE)
+  message(FATAL_ERROR "the licence was not installed with the package")
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${CLIENT_SOURCE} -B ${CLIENT_BUILD} -G ${GENERATOR}
   -DCMAKE_PREFIX_PATH=${PREFIX} -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
   RESULT_VARIABLE rc)
