@@ -182,7 +182,9 @@ TEST(StripSearch, InterruptBetweenRunsEndsTheSeries) {
     const InterruptHandler inner;  // a nested handler keeps the pending Ctrl-C
     EXPECT_TRUE(InterruptHandler::StopRequested());
   }
-  const StripResult result = SearchStrip(problem, strip, StripSettings{});
+  StripSettings settings;
+  settings.interrupted = InterruptHandler::StopRequested;
+  const StripResult result = SearchStrip(problem, strip, settings);
   EXPECT_TRUE(result.interrupted);
   EXPECT_TRUE(result.layout.stopped);
   EXPECT_EQ(result.layout.strip->runs, 1);
