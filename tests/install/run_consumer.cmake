@@ -22,3 +22,14 @@ message(STATUS "${out}")
 if(rc)
   message(FATAL_ERROR "the client failed: ${rc}")
 endif()
+
+if(PYTHON)
+  string(REPLACE "|" ";" environment "${PYTHON_ENVIRONMENT}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} PYTHONPATH=${PREFIX}/${PYTHON_DIR}
+    ${PYTHON} ${PYTHON_CLIENT} ${PREFIX}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message(STATUS "${out}${err}")
+  if(rc)
+    message(FATAL_ERROR "the Python client failed: ${rc}")
+  endif()
+endif()
