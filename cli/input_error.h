@@ -28,6 +28,9 @@ class InputError : public std::runtime_error {
   const std::string& Pointer() const { return FPointer; }
   size_t Line() const { return FLine; }  // 0 when the fault is not in the syntax
   size_t Column() const { return FColumn; }
+  // The whole message with its place, "file:line:column: at /pointer: what
+  // was wrong", as the command line prints it and the Python module raises it.
+  std::string Message() const;
 
  private:
   std::string FFile;

@@ -22,7 +22,17 @@ InputError::InputError(std::string file, std::string pointer, const std::string&
       FLine(line),
       FColumn(column) {}
 
-namespace {
+std::string InputError::Message() const {
+  std::string place = FFile;
+  if (FLine > 0) place += ":" + std::to_string(FLine) + ":" + std::to_string(FColumn);
+  place += ": ";
+  if (!FPointer.empty()) {
+    place += "at " + FPointer + ": ";
+  } else if (FLine == 0 && !FAboutFile) {
+    place += "at the top level: ";
+  }
+  return place + what();
+}
 
 std::string EscapeToken(const std::string& token) {
   std::string out;
@@ -37,6 +47,8 @@ std::string EscapeToken(const std::string& token) {
   }
   return out;
 }
+
+namespace {
 
 // Builds the document through the parser's event interface, which lets it
 // know the pointer of the value being read when the text goes wrong, and
@@ -230,6 +242,14 @@ std::string Describe(const Json& value) {
     }
     case Json::value_t::boolean:
       return value.get<bool>() ? "true" : "false";
+    case Json::value_t::number_float: {
+      // JSON text has no such numbers, but a document built in a program
+      // (the Python module's) may; dump() would call them null.
+      const double number = value.get<double>();
+      if (std::isnan(number)) return "nan";
+      if (std::isinf(number)) return number > 0 ? "inf" : "-inf";
+      return value.dump();
+    }
     default:
       return value.dump();
   }

@@ -63,6 +63,9 @@ class JsonNode {
   const std::string* FFile;
 };
 
+// A key as a token of a JSON pointer: "~" and "/" escaped.
+std::string EscapeToken(const std::string& token);
+
 // A short description of a value for messages: "the string \"two\"", "-3",
 // "an array", "null".
 std::string Describe(const Json& value);

@@ -34,18 +34,8 @@ std::string EngineVersion() {
   return out;
 }
 
-// file:line:column: at /pointer: what was wrong
 void PrintInputError(const InputError& error) {
-  std::string place = error.File();
-  if (error.Line() > 0)
-    place += ":" + std::to_string(error.Line()) + ":" + std::to_string(error.Column());
-  place += ": ";
-  if (!error.Pointer().empty()) {
-    place += "at " + error.Pointer() + ": ";
-  } else if (error.Line() == 0 && !error.AboutTheFile()) {
-    place += "at the top level: ";
-  }
-  std::fprintf(stderr, "varnest: error: %s%s\n", place.c_str(), error.what());
+  std::fprintf(stderr, "varnest: error: %s\n", error.Message().c_str());
 }
 
 }  // namespace

@@ -1,11 +1,8 @@
 #include "cli/nest_command.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -14,7 +11,6 @@
 #include <cstdio>
 
 #include "check/flatten.h"
-#include "check/layout_check.h"
 #include "cli/demo_problem.h"
 #include "cli/input_error.h"
 #include "cli/json_writer.h"
@@ -23,9 +19,8 @@
 #include "cli/output_file.h"
 #include "cli/problem_check.h"
 #include "cli/problem_format.h"
-#include "cli/run_check.h"
+#include "cli/progress.h"
 #include "cli/svg.h"
-#include "varnest/model/error_info.h"
 #include "varnest/model/run_limits.h"
 
 namespace varnest::cli {
@@ -35,45 +30,6 @@ namespace {
 template <typename T>
 std::optional<T> IfGiven(const CLI::Option* option, T value) {
   return option != nullptr && option->count() > 0 ? std::optional<T>(value) : std::nullopt;
-}
-
-std::string InputCheckWarning(const Layout& layout) {
-  const std::string part = "part " + std::to_string(layout.errorIndex);
-  const std::string stock = "stock " + std::to_string(layout.errorIndex);
-  const std::string hole = "hole " + std::to_string(layout.errorSubIndex);
-  switch (layout.errorCode) {
-    case 1:
-      return part + ": the outline runs clockwise; it was nested reversed";
-    case 2:
-      return stock + ": the outline runs clockwise; it was nested reversed";
-    case 3:
-      return part + ", " + hole + ": the hole runs clockwise; it was nested reversed";
-    case 4:
-      return stock + ", " + hole + ": the hole runs clockwise; it was nested reversed";
-    case 5:
-      return "every shape has zero width: nothing could be nested";
-    case 6:
-      return stock + ", defect " + std::to_string(layout.errorSubIndex) +
-             ": crosses the sheet's outline or another defect, or lies outside the sheet; "
-             "everything inside any defect was kept free";
-    case 7:
-      return part + (layout.errorSubIndex < 0 ? ": the outline" : ", " + hole + ":") +
-             " crosses or touches itself; the part was not nested";
-    case 8:
-      return stock +
-             (layout.errorSubIndex < 0 ? ": the outline"
-                                       : ", defect " + std::to_string(layout.errorSubIndex) + ":") +
-             " crosses or touches itself; the sheet was not used";
-    case 9:
-      return std::string("the run would need more memory than the engine allows for its ") +
-             (layout.errorIndex == 0   ? "prepared part rotations"
-              : layout.errorIndex == 1 ? "raster grids (try a coarser resolution)"
-              : layout.errorIndex == 2 ? "search population (try a lower level)"
-                                       : "work") +
-             ": nothing was nested";
-    default:
-      return "the engine's input check reported finding " + std::to_string(layout.errorCode);
-  }
 }
 
 }  // namespace
@@ -153,37 +109,19 @@ Problem LoadProblem(const std::string& path, const ParameterFlags& flags, bool q
   if (!quiet) {
     for (const std::string& note : notes) std::fprintf(stderr, "varnest: note: %s\n", note.c_str());
   }
-  problem.parameters.OverrideWith(flags.Overrides());
-  problem.partOverrides = flags.PartOverridesOf();
-  problem.partOverrides.ApplyTo(problem);
+  problem.Override(flags.Overrides(), flags.PartOverridesOf());
   return problem;
 }
 
 void ReportProblemWarnings(const Problem& problem) {
-  std::vector<std::string> warnings = ShapeWarnings(problem);
-  for (std::string& warning : RunSizeWarnings(problem)) warnings.push_back(std::move(warning));
-  for (const std::string& warning : warnings) {
+  for (const std::string& warning : ProblemWarnings(problem)) {
     std::fprintf(stderr, "varnest: warning: %s\n", warning.c_str());
   }
 }
 
 void ReportRunWarnings(const Problem& problem, const Layout& layout) {
-  for (const std::string& warning : PartWarnings(problem)) {
+  for (const std::string& warning : RunWarnings(problem, layout)) {
     std::fprintf(stderr, "varnest: warning: %s\n", warning.c_str());
-  }
-  // Outlines that cross themselves were named, each of them, before the run.
-  const bool named =
-      layout.errorCode == kErrorPartSelfCrossing || layout.errorCode == kErrorStockSelfCrossing;
-  if (layout.errorCode != 0 && !named) {
-    std::fprintf(stderr, "varnest: warning: %s\n", InputCheckWarning(layout).c_str());
-  }
-  if (layout.stopped) {
-    std::fprintf(stderr, "varnest: warning: stopped early; this is the best layout found so far\n");
-  }
-  const check::CheckOptions options = CheckOptionsOf(problem.parameters, layout.parameters);
-  for (const check::Finding& finding : check::CheckLayout(layout.sheets, options)) {
-    std::fprintf(stderr, "varnest: warning: the layout fails the independent check: %s\n",
-                 check::Describe(finding, layout.sheets).c_str());
   }
 }
 
@@ -249,11 +187,6 @@ void PrintSummary(const Problem& problem, const Layout& layout, std::FILE* to) {
                layout.sheets.size() == 1 ? "" : "s",
                sheetArea > 0.0 ? 100.0 * placedArea / sheetArea : 0.0, layout.optimizationTime,
                stop.c_str());
-}
-
-int32_t DefaultThreads() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : static_cast<int32_t>(std::min(cores, 256u));
 }
 
 CLI::Option* NestOptions::AddTo(CLI::App& command, const std::string& problemHelp) {
@@ -324,22 +257,10 @@ int RunNestCommand(const NestOptions& options, const ParameterFlags& flags) {
   RunSettings settings;
   settings.progress = options.DrawProgress();
   settings.threads = options.threads;
-  // The limit counts from the start of the search; the first layout that the
-  // search evaluates after it is the last one.
-  bool timedOut = false;
-  std::chrono::steady_clock::time_point start;
-  if (options.timeLimit > 0.0) {
-    settings.onSearchStart = [&] { start = std::chrono::steady_clock::now(); };
-    settings.stopWhen = [&] {
-      const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-      return timedOut = timedOut || elapsed.count() >= options.timeLimit;
-    };
-  }
-  Layout layout = RunProblem(problem, settings);
-  if (options.timeLimit > 0.0) {
-    layout.timeLimit = options.timeLimit;
-    layout.timedOut = timedOut;
-  }
+  settings.timeLimit = options.timeLimit;
+  const InterruptHandler interrupts;
+  settings.interrupted = [](const RunProgress&) { return InterruptHandler::StopRequested(); };
+  const Layout layout = RunProblem(problem, settings);
 
   RefuseTooLargeRun(problem, layout, InputName(options.problemPath));
   ReportRunWarnings(problem, layout);

@@ -11,15 +11,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/exit_status.h"
 #include "cli/layout.h"
+#include "cli/nest_run.h"
 #include "cli/problem.h"
 
 namespace varnest::cli {
-
-// Exit statuses of the program.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitInvalid = 1;  // an invalid layout, or an output that could not be written
-inline constexpr int kExitBadInput = 2;
 
 // The engine parameter flags and the two per-part overrides that the
 // demonstration window offers (rotation step and mirroring of polygon parts).
@@ -52,9 +49,6 @@ class ParameterFlags {
   CLI::Option* FRotationStepOption = nullptr;
   CLI::Option* FMirrorOption = nullptr;
 };
-
-// The machine's cores, or 1 where that is not known.
-int32_t DefaultThreads();
 
 struct NestOptions {
   std::string problemPath;  // empty: the built-in demo problem; "-": standard input
@@ -98,13 +92,8 @@ class LayoutOutputs {
 // quiet. Throws InputError.
 Problem LoadProblem(const std::string& path, const ParameterFlags& flags, bool quiet);
 
-// Warnings about the problem on standard error, before its run: parts and
-// sheets that cannot be nested, arcs drawn otherwise than their centres say,
-// settings that leave nothing to nest, a raster large enough to be slow.
+// ProblemWarnings and RunWarnings (problem_check.h) on standard error.
 void ReportProblemWarnings(const Problem& problem);
-// Warnings about the run on standard error: holes that cross their part's
-// outline, the engine's input-check finding, an interrupted search, and every
-// finding of the independent check with the run's cutter.
 void ReportRunWarnings(const Problem& problem, const Layout& layout);
 // One line per sheet, the parts that were not placed, and a total.
 void PrintSummary(const Problem& problem, const Layout& layout, std::FILE* to);

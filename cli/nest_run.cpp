@@ -1,5 +1,9 @@
 #include "cli/nest_run.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "check/collect.h"
 #include "cli/engine_problem.h"
 #include "cli/job_gaps.h"
@@ -15,26 +19,48 @@ struct RunContext {
   ProgressLine* progress;
   Layout* layout;
   const RunSettings* settings;
+  RunProgress where;
+  std::chrono::steady_clock::time_point start{};
+  bool timedOut = false;
+  bool interrupted = false;
 };
 
 RunContext& Context(void* data) { return *static_cast<RunContext*>(data); }
 
-void StopIfAsked(const RunContext& c) {
-  if (InterruptHandler::StopRequested() || (c.settings->stopWhen && c.settings->stopWhen()))
-    c.engine->RequestStop();
+// While the search runs only the utilisation query answers; it answers for
+// every layout committed so far, which tells the sheet being filled.
+int32_t SheetBeingFilled(const TVarnest2D& engine, int32_t from) {
+  for (int32_t sheet = from;; ++sheet) {
+    double used = 0.0;
+    int32_t stock = -1, id = 0;
+    engine.GetSheetUtilization(sheet, used, stock, id);
+    if (stock < 0) return sheet;
+  }
+}
+
+void StopIfAsked(RunContext& c) {
+  c.where.sheet = SheetBeingFilled(*c.engine, c.where.sheet);
+  c.where.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - c.start).count();
+  const RunSettings& s = *c.settings;
+  // The time limit's flag stays with the layout that the limit ended.
+  if (s.timeLimit > 0.0 && c.where.seconds >= s.timeLimit) c.timedOut = true;
+  if (!c.interrupted && s.interrupted && s.interrupted(c.where)) c.interrupted = true;
+  if (c.timedOut || c.interrupted || (s.stopWhen && s.stopWhen())) c.engine->RequestStop();
 }
 
 void OnSearchStart(void* data) {
   RunContext& c = Context(data);
-  if (c.settings->onSearchStart) c.settings->onSearchStart();
+  c.start = std::chrono::steady_clock::now();
   c.progress->Start();
   StopIfAsked(c);
 }
 
 void OnIteration(void* data) {
   RunContext& c = Context(data);
-  c.progress->Iteration(*c.engine);
+  ++c.where.evaluated;
   StopIfAsked(c);
+  c.progress->Iteration(c.where);
 }
 
 void OnFinish(void* data) {
@@ -63,7 +89,7 @@ Layout RunProblem(const Problem& problem, const RunSettings& settings) {
   DefineProblem(engine, WithJobGaps(problem));
 
   ProgressLine progress(settings.progress);
-  RunContext context{&engine, &progress, &layout, &settings};
+  RunContext context{&engine, &progress, &layout, &settings, {}};
   engine.OnSearchStart = OnSearchStart;
   engine.OnSearchStartData = &context;
   engine.OnIteration = OnIteration;
@@ -71,12 +97,20 @@ Layout RunProblem(const Problem& problem, const RunSettings& settings) {
   engine.OnFinish = OnFinish;
   engine.OnFinishData = &context;
 
-  const InterruptHandler interrupts;
   engine.Execute();
   progress.Finish();
-  layout.stopped = InterruptHandler::StopRequested();
+  layout.stopped = context.interrupted;
+  if (settings.timeLimit > 0.0) {
+    layout.timeLimit = settings.timeLimit;
+    layout.timedOut = context.timedOut;
+  }
   RestoreJobShapes(layout, problem);
   return layout;
+}
+
+int32_t DefaultThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : static_cast<int32_t>(std::min(cores, 256u));
 }
 
 }  // namespace varnest::cli

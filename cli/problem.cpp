@@ -85,4 +85,10 @@ void PartOverrides::ApplyTo(Problem& problem) const {
   }
 }
 
+void Problem::Override(const Parameters& given, const PartOverrides& overrides) {
+  parameters.OverrideWith(given);
+  partOverrides = overrides;
+  partOverrides.ApplyTo(*this);
+}
+
 }  // namespace varnest::cli

@@ -93,6 +93,11 @@ struct Problem {
   PartOverrides partOverrides;
   std::vector<StockEntry> stocks;
   std::vector<PartEntry> parts;
+
+  // What a user sets over the problem file (command-line flags, the Python
+  // module's keywords): the parameters given replace the file's, and the
+  // part overrides are applied to the parts and recorded.
+  void Override(const Parameters& parameters, const PartOverrides& overrides);
 };
 
 // One engine index: the entry it copies and its id.

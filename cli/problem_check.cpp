@@ -8,6 +8,7 @@
 #include "check/flatten.h"
 #include "cli/engine_problem.h"
 #include "cli/input_error.h"
+#include "cli/run_check.h"
 #include "varnest/engine/varnest2d.h"
 #include "varnest/grid/grid_sets.h"
 #include "varnest/model/error_info.h"
@@ -237,6 +238,66 @@ void RefuseTooLargeRun(const Problem& problem, const Layout& layout, const std::
                        "the run ran out of memory although the engine's estimates allowed it; "
                        "try a coarser resolution or a lower level");
   }
+}
+
+std::vector<std::string> ProblemWarnings(const Problem& problem) {
+  std::vector<std::string> warnings = ShapeWarnings(problem);
+  for (std::string& warning : RunSizeWarnings(problem)) warnings.push_back(std::move(warning));
+  return warnings;
+}
+
+std::string InputCheckWarning(const Layout& layout) {
+  const std::string part = "part " + std::to_string(layout.errorIndex);
+  const std::string stock = "stock " + std::to_string(layout.errorIndex);
+  const std::string hole = "hole " + std::to_string(layout.errorSubIndex);
+  switch (layout.errorCode) {
+    case 1:
+      return part + ": the outline runs clockwise; it was nested reversed";
+    case 2:
+      return stock + ": the outline runs clockwise; it was nested reversed";
+    case 3:
+      return part + ", " + hole + ": the hole runs clockwise; it was nested reversed";
+    case 4:
+      return stock + ", " + hole + ": the hole runs clockwise; it was nested reversed";
+    case 5:
+      return "every shape has zero width: nothing could be nested";
+    case 6:
+      return stock + ", defect " + std::to_string(layout.errorSubIndex) +
+             ": crosses the sheet's outline or another defect, or lies outside the sheet; "
+             "everything inside any defect was kept free";
+    case 7:
+      return part + (layout.errorSubIndex < 0 ? ": the outline" : ", " + hole + ":") +
+             " crosses or touches itself; the part was not nested";
+    case 8:
+      return stock +
+             (layout.errorSubIndex < 0 ? ": the outline"
+                                       : ", defect " + std::to_string(layout.errorSubIndex) + ":") +
+             " crosses or touches itself; the sheet was not used";
+    case 9:
+      return std::string("the run would need more memory than the engine allows for its ") +
+             (layout.errorIndex == 0   ? "prepared part rotations"
+              : layout.errorIndex == 1 ? "raster grids (try a coarser resolution)"
+              : layout.errorIndex == 2 ? "search population (try a lower level)"
+                                       : "work") +
+             ": nothing was nested";
+    default:
+      return "the engine's input check reported finding " + std::to_string(layout.errorCode);
+  }
+}
+
+std::vector<std::string> RunWarnings(const Problem& problem, const Layout& layout) {
+  std::vector<std::string> warnings = PartWarnings(problem);
+  // Outlines that cross themselves were named, each of them, before the run.
+  const bool named =
+      layout.errorCode == kErrorPartSelfCrossing || layout.errorCode == kErrorStockSelfCrossing;
+  if (layout.errorCode != 0 && !named) warnings.push_back(InputCheckWarning(layout));
+  if (layout.stopped) warnings.push_back("stopped early; this is the best layout found so far");
+  const check::CheckOptions options = CheckOptionsOf(problem.parameters, layout.parameters);
+  for (const check::Finding& finding : check::CheckLayout(layout.sheets, options)) {
+    warnings.push_back("the layout fails the independent check: " +
+                       check::Describe(finding, layout.sheets));
+  }
+  return warnings;
 }
 
 }  // namespace varnest::cli

@@ -22,6 +22,16 @@ std::vector<std::string> ShapeWarnings(const Problem& problem);
 // with a resolution that keeps it small; nothing otherwise.
 std::vector<std::string> RunSizeWarnings(const Problem& problem);
 
+// What a user hears before a run: ShapeWarnings, then RunSizeWarnings.
+std::vector<std::string> ProblemWarnings(const Problem& problem);
+// What a user hears after a run: holes that cross their part's outline, the
+// engine's input-check finding (unless the warnings before the run named
+// it), an interrupted search, and every finding of the independent check
+// with the run's gaps.
+std::vector<std::string> RunWarnings(const Problem& problem, const Layout& layout);
+// The engine's input-check finding of a run in words.
+std::string InputCheckWarning(const Layout& layout);
+
 // After a run the engine refused as too large for its memory limits: throws
 // InputError naming the file, the setting at fault and a value that fits.
 // Does nothing for any other run.

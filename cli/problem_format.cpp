@@ -217,11 +217,15 @@ Problem ReadProblem(const Json& document, const std::string& file) {
   return problem;
 }
 
-Problem ReadProblemFile(const std::string& path, std::vector<std::string>& notes) {
-  const std::string file = InputName(path);
-  const Json document = ParseJson(ReadTextFile(path), file);
+Problem ReadAnyProblem(const Json& document, const std::string& file,
+                       std::vector<std::string>& notes) {
   if (LooksLikeEsicup(document)) return ReadEsicup(document, file, notes);
   return ReadProblem(document, file);
+}
+
+Problem ReadProblemFile(const std::string& path, std::vector<std::string>& notes) {
+  const std::string file = InputName(path);
+  return ReadAnyProblem(ParseJson(ReadTextFile(path), file), file, notes);
 }
 
 OrderedJson WriteParameters(const Parameters& p) {

@@ -18,8 +18,11 @@ inline constexpr int32_t kMostCopies = 1000000;
 
 // Throws InputError for anything the engine could not be given as it stands.
 Problem ReadProblem(const Json& document, const std::string& file);
-// Reads a file ("-": standard input) in either format. Notes about the
-// conversion of an ESICUP instance are appended to `notes`.
+// Reads a document in either format. Notes about the conversion of an
+// ESICUP instance are appended to `notes`.
+Problem ReadAnyProblem(const Json& document, const std::string& file,
+                       std::vector<std::string>& notes);
+// Reads a file ("-": standard input) in either format.
 Problem ReadProblemFile(const std::string& path, std::vector<std::string>& notes);
 
 Parameters ReadParameters(const JsonNode& node);

@@ -44,34 +44,15 @@ InterruptHandler::~InterruptHandler() {
 
 bool InterruptHandler::StopRequested() { return gInterrupts != 0; }
 
-void ProgressLine::Start() {
-  FStart = FLastDraw = std::chrono::steady_clock::now();
-  FEvaluated = 0;
-  FSheetsDone = 0;
-}
+void ProgressLine::Start() { FLastDraw = std::chrono::steady_clock::now(); }
 
-void ProgressLine::Iteration(const TVarnest2D& engine) {
-  ++FEvaluated;
+void ProgressLine::Iteration(const RunProgress& where) {
   if (!FEnabled) return;
   const auto now = std::chrono::steady_clock::now();
   if (FDrawn && now - FLastDraw < kRedrawInterval) return;
   FLastDraw = now;
-  Draw(engine);
-}
-
-void ProgressLine::Draw(const TVarnest2D& engine) {
-  // While the search runs only the utilisation query answers; it answers for
-  // every layout committed so far, which tells the sheet being filled.
-  for (;;) {
-    double used = 0.0;
-    int32_t stock = -1, id = 0;
-    engine.GetSheetUtilization(FSheetsDone, used, stock, id);
-    if (stock < 0) break;
-    ++FSheetsDone;
-  }
-  const double seconds = std::chrono::duration<double>(FLastDraw - FStart).count();
   std::fprintf(stderr, "\r\033[Kvarnest: %lld layouts evaluated, filling sheet %d, %.1f s",
-               static_cast<long long>(FEvaluated), FSheetsDone + 1, seconds);
+               static_cast<long long>(where.evaluated), where.sheet + 1, where.seconds);
   std::fflush(stderr);
   FDrawn = true;
 }

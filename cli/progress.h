@@ -7,11 +7,14 @@
 #include <chrono>
 #include <cstdint>
 
-#include "varnest/engine/varnest2d.h"
+#include "cli/nest_run.h"
 
 namespace varnest::cli {
 
 // Installs the SIGINT handler for its lifetime and restores the previous one.
+// The commands hold one around their runs and hand StopRequested to the run
+// as its `interrupted`; the runs themselves touch no signal, so a host
+// program (the Python module) keeps its own Ctrl-C.
 // Handlers nest: a command that makes several runs holds one for the whole
 // series, and a Ctrl-C between two runs is still seen by the next one,
 // because only the outermost handler starts with a clear flag.
@@ -33,18 +36,13 @@ class ProgressLine {
  public:
   explicit ProgressLine(bool enabled) : FEnabled(enabled) {}
   void Start();
-  void Iteration(const TVarnest2D& engine);
+  void Iteration(const RunProgress& where);
   // Clears the line.
   void Finish();
 
  private:
-  void Draw(const TVarnest2D& engine);
-
   bool FEnabled;
   bool FDrawn = false;
-  int64_t FEvaluated = 0;
-  int32_t FSheetsDone = 0;
-  std::chrono::steady_clock::time_point FStart{};
   std::chrono::steady_clock::time_point FLastDraw{};
 };
 

@@ -1,13 +1,11 @@
 #include "cli/strip_command.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <string>
 
-#include "check/clearance.h"
-#include "cli/esicup.h"
 #include "cli/input_error.h"
 #include "cli/problem_check.h"
-#include "cli/run_check.h"
+#include "cli/progress.h"
 #include "cli/strip_search.h"
 
 namespace varnest::cli {
@@ -34,26 +32,6 @@ void PrintStripSummary(const Layout& layout, std::FILE* to) {
                strip.seconds);
 }
 
-// The reported strip ends where its last piece does, but the strip of the
-// run went on: the check sees that end moved out by the gap the cutter keeps
-// from a stock's edge, so that the last piece is not taken to crowd it.
-Layout WithOpenEnd(Layout layout, const Problem& problem) {
-  const check::CheckOptions options = CheckOptionsOf(problem.parameters, layout.parameters);
-  const double gap = options.Promised().toStockEdge;
-  for (check::Sheet& sheet : layout.sheets) {
-    std::vector<check::Vertex>& corners = sheet.stock.outline.vertices;
-    if (corners.empty()) continue;
-    const double end =
-        std::max_element(corners.begin(), corners.end(), [](const auto& a, const auto& b) {
-          return a.x < b.x;
-        })->x;
-    for (check::Vertex& corner : corners) {
-      if (corner.x == end) corner.x += gap;
-    }
-  }
-  return layout;
-}
-
 }  // namespace
 
 void StripOptions::AddTo(CLI::App& command) {
@@ -74,12 +52,7 @@ void StripOptions::AddTo(CLI::App& command) {
 int RunStripCommand(const StripOptions& options, const ParameterFlags& flags) {
   Problem problem = LoadProblem(options.files.problemPath, flags, options.files.quiet);
   const Strip strip = StripOf(problem, InputName(options.files.problemPath));
-  // Packing along y from the strip's start keeps the used length short.
-  problem.parameters.corner = 0;
-  problem.parameters.direction = 1;
-  if (!problem.parameters.level) problem.parameters.level = kDefaultStripLevel;
-  if (!problem.parameters.resolution)
-    problem.parameters.resolution = strip.height / kStripsPerHeight;
+  UseStripSettings(problem, strip);
   const LayoutOutputs outputs(options.files);
   outputs.Check(options.files.problemPath);
   ReportProblemWarnings(problem);
@@ -90,14 +63,13 @@ int RunStripCommand(const StripOptions& options, const ParameterFlags& flags) {
   settings.progress = options.files.DrawProgress();
   settings.threads = options.files.threads;
   if (options.verbose && !options.files.quiet) settings.onTrial = PrintTrial;
+  const InterruptHandler interrupts;
+  settings.interrupted = InterruptHandler::StopRequested;
   const StripResult result = SearchStrip(problem, strip, settings);
 
   RefuseTooLargeRun(problem, result.layout, InputName(options.files.problemPath));
-  ReportRunWarnings(problem, WithOpenEnd(result.layout, problem));
-  if (!result.complete) {
-    std::fprintf(stderr,
-                 "varnest: warning: no run placed every part; this layout places %d of %d\n",
-                 result.layout.placedParts, result.layout.parts);
+  for (const std::string& warning : StripWarnings(problem, result)) {
+    std::fprintf(stderr, "varnest: warning: %s\n", warning.c_str());
   }
   outputs.Write(result.layout);
   if (!options.files.quiet) PrintStripSummary(result.layout, outputs.SummaryStream());

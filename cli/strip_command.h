@@ -8,18 +8,9 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/nest_command.h"
+#include "cli/strip_search.h"
 
 namespace varnest::cli {
-
-// The engine's level for every trial when neither the problem nor --level
-// sets one. The engine's fitness is the placed area, so a stock that holds
-// everything easily ends its search at once whatever the level; only trials
-// near the shortest length need the search, and at level 1 or 10 it finds
-// nothing there. 100 is a trade: a minute holds thirty to four hundred
-// trials of an ESICUP instance, and higher levels did not reach shorter
-// strips in the same time.
-inline constexpr int32_t kDefaultStripLevel = 100;
-inline constexpr double kDefaultStripTimeLimit = 60.0;
 
 struct StripOptions {
   NestOptions files;  // the instance, the outputs, -q and --progress

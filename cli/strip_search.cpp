@@ -7,12 +7,34 @@
 #include <utility>
 
 #include "check/flatten.h"
+#include "cli/esicup.h"
 #include "cli/input_error.h"
-#include "cli/progress.h"
+#include "cli/problem_check.h"
+#include "cli/run_check.h"
 
 namespace varnest::cli {
 
 namespace {
+
+// The reported strip ends where its last piece does, but the strip of the
+// run went on: the check sees that end moved out by the gap the cutter keeps
+// from a stock's edge, so that the last piece is not taken to crowd it.
+Layout WithOpenEnd(Layout layout, const Problem& problem) {
+  const check::CheckOptions options = CheckOptionsOf(problem.parameters, layout.parameters);
+  const double gap = options.Promised().toStockEdge;
+  for (check::Sheet& sheet : layout.sheets) {
+    std::vector<check::Vertex>& corners = sheet.stock.outline.vertices;
+    if (corners.empty()) continue;
+    const double end =
+        std::max_element(corners.begin(), corners.end(), [](const auto& a, const auto& b) {
+          return a.x < b.x;
+        })->x;
+    for (check::Vertex& corner : corners) {
+      if (corner.x == end) corner.x += gap;
+    }
+  }
+  return layout;
+}
 
 // A trial this much shorter than the best is not worth a run: the raster and
 // the search's own variation are coarser than that.
@@ -115,9 +137,11 @@ StripResult SearchStrip(const Problem& problem, const Strip& strip, const StripS
   // The length at 100 % density: no layout is shorter.
   const double areaBound = PartArea(problem) / strip.height;
 
-  // One handler for the whole series, so that a Ctrl-C between two runs
-  // still ends it.
-  const InterruptHandler interrupts;
+  // Once asked for, the end stays asked for: the series ends and says so.
+  bool stopAsked = false;
+  const auto interrupted = [&]() {
+    return stopAsked = stopAsked || (settings.interrupted && settings.interrupted());
+  };
   int32_t runs = 0;
   int32_t seed = problem.parameters.Resolved().seed.value_or(0);
   std::optional<Layout> best;  // the shortest complete layout so far
@@ -132,6 +156,7 @@ StripResult SearchStrip(const Problem& problem, const Strip& strip, const StripS
     RunSettings run;
     run.progress = settings.progress;
     run.threads = settings.threads;
+    run.interrupted = [&](const RunProgress&) { return interrupted(); };
     bool cutShort = false;
     if (best) run.stopWhen = [&]() { return cutShort = cutShort || timeUp(); };
     Layout layout = RunProblem(trialProblem, run);
@@ -159,7 +184,7 @@ StripResult SearchStrip(const Problem& problem, const Strip& strip, const StripS
 
   double length = strip.startLength;
   for (int32_t growth = 0; !trial(length) && growth < kGrowths; ++growth) {
-    if (InterruptHandler::StopRequested() || !runsLeft()) break;
+    if (interrupted() || !runsLeft()) break;
     length *= 2.0;
   }
 
@@ -167,7 +192,7 @@ StripResult SearchStrip(const Problem& problem, const Strip& strip, const StripS
     const auto halfWayToBound = [&]() { return 0.5 * (1.0 - areaBound / bestLength); };
     double step = halfWayToBound();
     // Stops when the area bound leaves less than the smallest step to win.
-    while (!InterruptHandler::StopRequested() && !timeUp() && runsLeft() &&
+    while (!interrupted() && !timeUp() && runsLeft() &&
            bestLength - areaBound > kSmallestStep * bestLength) {
       step = std::min(step, halfWayToBound());
       if (step < kSmallestStep) {
@@ -181,10 +206,28 @@ StripResult SearchStrip(const Problem& problem, const Strip& strip, const StripS
 
   StripResult result;
   result.complete = best.has_value();
-  result.interrupted = InterruptHandler::StopRequested();
+  result.interrupted = stopAsked;
   result.layout = Finished(best ? std::move(*best) : std::move(fullest), strip, runs, elapsed());
   result.layout.stopped = result.interrupted;
   return result;
+}
+
+void UseStripSettings(Problem& problem, const Strip& strip) {
+  problem.parameters.corner = 0;
+  problem.parameters.direction = 1;
+  if (!problem.parameters.level) problem.parameters.level = kDefaultStripLevel;
+  if (!problem.parameters.resolution)
+    problem.parameters.resolution = strip.height / kStripsPerHeight;
+}
+
+std::vector<std::string> StripWarnings(const Problem& problem, const StripResult& result) {
+  std::vector<std::string> warnings = RunWarnings(problem, WithOpenEnd(result.layout, problem));
+  if (!result.complete) {
+    warnings.push_back("no run placed every part; this layout places " +
+                       std::to_string(result.layout.placedParts) + " of " +
+                       std::to_string(result.layout.parts));
+  }
+  return warnings;
 }
 
 }  // namespace varnest::cli

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cli/layout.h"
 #include "cli/nest_run.h"
@@ -37,6 +38,21 @@ struct Strip {
 // Throws InputError (naming `file` and /stocks) unless the problem has
 // exactly one stock and it is such a rectangle.
 Strip StripOf(const Problem& problem, const std::string& file);
+
+// The engine's level for every trial when neither the problem nor --level
+// sets one. The engine's fitness is the placed area, so a stock that holds
+// everything easily ends its search at once whatever the level; only trials
+// near the shortest length need the search, and at level 1 or 10 it finds
+// nothing there. 100 is a trade: a minute holds thirty to four hundred
+// trials of an ESICUP instance, and higher levels did not reach shorter
+// strips in the same time.
+inline constexpr int32_t kDefaultStripLevel = 100;
+// Seconds for the whole search when the caller gives none.
+inline constexpr double kDefaultStripTimeLimit = 60.0;
+// Packs along y from the strip's start, which keeps the used length short,
+// and gives the level and raster of strip packing to a problem that sets
+// neither.
+void UseStripSettings(Problem& problem, const Strip& strip);
 
 // The problem with its stock cut to `length`, everything else the same.
 Problem WithStripLength(const Problem& problem, const Strip& strip, double length);
@@ -68,12 +84,15 @@ struct StripSettings {
   int32_t threads = 1;    // of every run
   // Told about every finished run (for the command's trial lines).
   std::function<void(const StripTrial&)> onTrial;
+  // The user's request to end the series (Ctrl-C), asked during every run
+  // and between runs; the layout then says `stopped`.
+  std::function<bool()> interrupted;
 };
 
 struct StripResult {
   Layout layout;             // the shortest complete layout, with its strip summary
   bool complete = false;     // false: no run placed every part; `layout` placed the most
-  bool interrupted = false;  // Ctrl-C ended the search
+  bool interrupted = false;  // the user ended the search
 };
 
 // Runs the search. The first run, at the start length, is never cut short by
@@ -84,5 +103,9 @@ struct StripResult {
 // the length, twice at most. The reported layout's sheet is drawn as the
 // strip cut at the used length, and its utilisation is the density.
 StripResult SearchStrip(const Problem& problem, const Strip& strip, const StripSettings& settings);
+
+// The warnings after a search: RunWarnings of its layout, whose cut end the
+// check does not take for a stock edge, and whether no run placed every part.
+std::vector<std::string> StripWarnings(const Problem& problem, const StripResult& result);
 
 }  // namespace varnest::cli

@@ -7,10 +7,10 @@
 
 #include "check/flatten.h"
 #include "check/layout_check.h"
+#include "cli/exit_status.h"
 #include "cli/input_error.h"
 #include "cli/json_reader.h"
 #include "cli/layout_format.h"
-#include "cli/nest_command.h"
 #include "cli/problem_format.h"
 #include "cli/run_check.h"
 
@@ -166,6 +166,28 @@ std::vector<std::string> ValidateLayout(const Problem& problem, const Layout& la
   return out;
 }
 
+std::string ValidationSummary(const Problem& problem, const Layout& layout,
+                              const std::vector<std::string>& faults) {
+  if (!faults.empty()) {
+    return "invalid: " + std::to_string(faults.size()) + " finding" +
+           (faults.size() == 1 ? "" : "s");
+  }
+  size_t pieces = 0;
+  for (const check::Sheet& sheet : layout.sheets) pieces += sheet.pieces.size();
+  const check::CheckOptions options = CheckOptionsOf(problem.parameters, layout.parameters);
+  std::string gaps;
+  if (options.gaps) {
+    gaps = "; spacing " + Text(options.gaps->betweenPieces) + " and margin " +
+           Text(options.gaps->toStockEdge) + " kept";
+  } else if (options.cutterDiameter > 0.0) {
+    gaps = "; the gaps of cutter diameter " + Text(options.cutterDiameter) + ", type " +
+           std::to_string(options.cutterType) + " kept";
+  }
+  return "valid: " + std::to_string(layout.sheets.size()) + " sheet" +
+         (layout.sheets.size() == 1 ? "" : "s") + ", " + std::to_string(pieces) +
+         " pieces; no overlap, every piece inside its stock and clear of defects" + gaps;
+}
+
 int RunValidateCommand(const std::string& problemPath, const std::string& layoutPath) {
   std::vector<std::string> notes;
   Problem problem = ReadProblemFile(problemPath, notes);
@@ -178,26 +200,8 @@ int RunValidateCommand(const std::string& problemPath, const std::string& layout
   }
   const std::vector<std::string> faults = ValidateLayout(problem, layout);
   for (const std::string& fault : faults) std::printf("%s\n", fault.c_str());
-  size_t pieces = 0;
-  for (const check::Sheet& sheet : layout.sheets) pieces += sheet.pieces.size();
-  if (faults.empty()) {
-    const check::CheckOptions options = CheckOptionsOf(problem.parameters, layout.parameters);
-    std::string gaps;
-    if (options.gaps) {
-      gaps = "; spacing " + Text(options.gaps->betweenPieces) + " and margin " +
-             Text(options.gaps->toStockEdge) + " kept";
-    } else if (options.cutterDiameter > 0.0) {
-      gaps = "; the gaps of cutter diameter " + Text(options.cutterDiameter) + ", type " +
-             std::to_string(options.cutterType) + " kept";
-    }
-    std::printf(
-        "valid: %zu sheet%s, %zu pieces; no overlap, every piece inside its stock and clear of "
-        "defects%s\n",
-        layout.sheets.size(), layout.sheets.size() == 1 ? "" : "s", pieces, gaps.c_str());
-    return kExitOk;
-  }
-  std::printf("invalid: %zu finding%s\n", faults.size(), faults.size() == 1 ? "" : "s");
-  return kExitInvalid;
+  std::printf("%s\n", ValidationSummary(problem, layout, faults).c_str());
+  return faults.empty() ? kExitOk : kExitInvalid;
 }
 
 }  // namespace varnest::cli

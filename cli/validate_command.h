@@ -18,7 +18,13 @@ namespace varnest::cli {
 
 // One line per fault, empty for a valid layout.
 std::vector<std::string> ValidateLayout(const Problem& problem, const Layout& layout);
+// The closing line: "valid: ..." with the sheets, pieces and gaps kept, or
+// "invalid: N findings".
+std::string ValidationSummary(const Problem& problem, const Layout& layout,
+                              const std::vector<std::string>& faults);
 
+// Prints the part warnings, the faults and the summary; returns the exit
+// status.
 int RunValidateCommand(const std::string& problemPath, const std::string& layoutPath);
 
 }  // namespace varnest::cli

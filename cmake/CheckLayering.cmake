@@ -3,8 +3,8 @@
 #
 # The library's subsystems depend one way, each only on those before it:
 # geometry <- model <- grid <- search <- engine. The tools around the library
-# sit above it: check reads the engine, cli builds on check, and the demo
-# window on the engine alone. An include that runs back up this order is
+# sit above it: check reads the engine, cli builds on check, the Python
+# module on cli, and the demo window on the engine alone. An include that runs back up this order is
 # caught here, before the next change builds on it. The library itself
 # includes nothing but the standard library's headers (no folder, no .h).
 
@@ -17,11 +17,12 @@ set(allowed_search varnest/geometry varnest/model varnest/grid varnest/search)
 set(allowed_engine varnest/geometry varnest/model varnest/grid varnest/search varnest/engine)
 set(allowed_check ${allowed_engine} check)
 set(allowed_cli ${allowed_check} cli)
+set(allowed_python ${allowed_cli} python)
 set(allowed_demo ${allowed_engine} demo)
 
 set(library geometry model grid search engine)
 set(violations "")
-foreach(folder ${library} check cli demo)
+foreach(folder ${library} check cli python demo)
   file(GLOB_RECURSE sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source ${sources})
     if(folder IN_LIST library)

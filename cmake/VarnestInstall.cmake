@@ -18,3 +18,5 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/VarnestConfigVersion.cmak
   COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/VarnestConfig.cmake ${PROJECT_BINARY_DIR}/VarnestConfigVersion.cmake
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Varnest)
+# The MIT licence asks that its notice travel with every copy.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})

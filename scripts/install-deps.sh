@@ -7,6 +7,8 @@ packages=(
   libboost-dev nlohmann-json3-dev libcli11-dev
   qt6-base-dev fonts-dejavu-core xvfb xauth
   clang libclang-rt-14-dev clang-format
+  python3 python3-dev pybind11-dev python3-pybind11 python3-pytest python3-shapely
+  python3-setuptools python3-wheel python3-pip
 )
 missing=()
 for p in "${packages[@]}"; do

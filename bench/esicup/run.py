@@ -24,8 +24,8 @@ RECORD_COLUMN = "record density %"
 
 
 def default_data_folder():
-    # The repository sits beside the shared folder, as the tests assume.
-    return pathlib.Path(__file__).resolve().parents[2].parent / "shared" / "datasets" / "esicup"
+    # The instances travel with the repository.
+    return pathlib.Path(__file__).resolve().parents[2] / "data" / "esicup"
 
 
 def published_densities(readme):

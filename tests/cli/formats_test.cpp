@@ -172,7 +172,7 @@ TEST(Esicup, RotationStepOfOrientationLists) {
 
 TEST(Esicup, ShirtsBecomesOneStripStockAndItsItems) {
   const std::filesystem::path file = std::filesystem::path(VARNEST_ESICUP_DIR) / "shirts.json";
-  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no " << file;
+  ASSERT_TRUE(std::filesystem::exists(file)) << file;
   std::vector<std::string> notes;
   const Problem problem = ReadProblemFile(file.string(), notes);
   EXPECT_TRUE(notes.empty());  // shirts allows 0 and 180 only: step 180 exactly

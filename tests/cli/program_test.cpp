@@ -449,7 +449,7 @@ TEST_F(Program, DemoNestsWritesJsonAndSvgAndValidates) {
 
 TEST_F(Program, ShirtsNestsEveryItemAndValidates) {
   const fs::path shirts = fs::path(VARNEST_ESICUP_DIR) / "shirts.json";
-  if (!fs::exists(shirts)) GTEST_SKIP() << "no " << shirts;
+  ASSERT_TRUE(fs::exists(shirts)) << shirts;
   const Result r = Run({"nest", shirts.string(), "-o", "shirts-layout.json", "-q"});
   ASSERT_EQ(r.status, 0) << r.err;
   const Json layout = Json::parse(Slurp(Path("shirts-layout.json")));

@@ -182,7 +182,9 @@ TEST(StripSearch, InterruptBetweenRunsEndsTheSeries) {
     const InterruptHandler inner;  // a nested handler keeps the pending Ctrl-C
     EXPECT_TRUE(InterruptHandler::StopRequested());
   }
-  const StripResult result = SearchStrip(problem, strip, StripSettings{});
+  StripSettings settings;
+  settings.interrupted = InterruptHandler::StopRequested;
+  const StripResult result = SearchStrip(problem, strip, settings);
   EXPECT_TRUE(result.interrupted);
   EXPECT_TRUE(result.layout.stopped);
   EXPECT_EQ(result.layout.strip->runs, 1);
@@ -345,7 +347,7 @@ TEST_F(Program, StripWithACutterDoesNotCrowdItsCut) {
 // valid layout.
 TEST_F(Program, StripUnderAShortLimitStillValidates) {
   const fs::path shapes = fs::path(VARNEST_ESICUP_DIR) / "shapes0.json";
-  if (!fs::exists(shapes)) GTEST_SKIP() << "no " << shapes;
+  ASSERT_TRUE(fs::exists(shapes)) << shapes;
   const Result r = Run({"strip", shapes.string(), "-o", "out.json", "-q", "--time-limit", "0.3"});
   ASSERT_EQ(r.status, 0) << r.err;
   const Json layout = Json::parse(Slurp(Path("out.json")));

@@ -4,6 +4,9 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${VARNEST_BINARY_DIR} --prefi
 if(rc)
   message(FATAL_ERROR "install failed: ${rc}")
 endif()
+if(NOT EXISTS ${PREFIX}/share/doc/Varnest/LICENSE)
+  message(FATAL_ERROR "the licence was not installed with the package")
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${CLIENT_SOURCE} -B ${CLIENT_BUILD} -G ${GENERATOR}
   -DCMAKE_PREFIX_PATH=${PREFIX} -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
   RESULT_VARIABLE rc)
@@ -18,4 +21,15 @@ execute_process(COMMAND ${CLIENT_BUILD}/varnest_client RESULT_VARIABLE rc OUTPUT
 message(STATUS "${out}")
 if(rc)
   message(FATAL_ERROR "the client failed: ${rc}")
+endif()
+
+if(PYTHON)
+  string(REPLACE "|" ";" environment "${PYTHON_ENVIRONMENT}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} PYTHONPATH=${PREFIX}/${PYTHON_DIR}
+    ${PYTHON} ${PYTHON_CLIENT} ${PREFIX}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message(STATUS "${out}${err}")
+  if(rc)
+    message(FATAL_ERROR "the Python client failed: ${rc}")
+  endif()
 endif()
