@@ -181,8 +181,12 @@ Problem ReadProblem(const Json& document, const std::string& file) {
 }
 
 Problem ReadProblemFile(const std::string& path, std::vector<std::string>& notes) {
-  const std::string file = InputName(path);
-  const Json document = ParseJson(ReadTextFile(path), file);
+  return ReadProblemText(ReadTextFile(path), InputName(path), notes);
+}
+
+Problem ReadProblemText(const std::string& text, const std::string& file,
+                        std::vector<std::string>& notes) {
+  const Json document = ParseJson(text, file);
   if (LooksLikeEsicup(document)) return ReadEsicup(document, file, notes);
   return ReadProblem(document, file);
 }

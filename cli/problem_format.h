@@ -21,6 +21,9 @@ Problem ReadProblem(const Json& document, const std::string& file);
 // Reads a file ("-": standard input) in either format. Notes about the
 // conversion of an ESICUP instance are appended to `notes`.
 Problem ReadProblemFile(const std::string& path, std::vector<std::string>& notes);
+// The same for text already read; `file` names it in messages.
+Problem ReadProblemText(const std::string& text, const std::string& file,
+                        std::vector<std::string>& notes);
 
 Parameters ReadParameters(const JsonNode& node);
 OrderedJson WriteParameters(const Parameters& parameters);
