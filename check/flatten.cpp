@@ -54,6 +54,18 @@ bool DescribeArc(const Vertex& start, const Vertex& end, ArcEdge& arc) {
   return true;
 }
 
+// Where an arc really ends: on its circle, in the direction of its end
+// vertex. An end vertex off the circle (a centre off the bisector of the
+// ends) is reached by a straight piece from there, as the engine draws and
+// rasterises it. False when the end vertex lies on the circle.
+bool EndsOffCircle(const ArcEdge& arc, const Vertex& end, Point& onCircle) {
+  const double reach = std::hypot(end.x - arc.cx, end.y - arc.cy);
+  if (std::fabs(reach - arc.radius) <= 1e-9 * arc.radius) return false;
+  const double a = arc.startAngle + arc.direction * arc.sweep;
+  onCircle = Point(arc.cx + arc.radius * std::cos(a), arc.cy + arc.radius * std::sin(a));
+  return true;
+}
+
 // Number of equal steps for a sweep on a circle of this radius so that the
 // polyline stays within the tolerance on either side.
 int StepsFor(double sweep, double radius, double tolerance) {
@@ -94,8 +106,12 @@ std::vector<Point> Trace(const std::vector<Vertex>& vertices, double tolerance, 
     const Vertex& v = vertices[i];
     points.emplace_back(v.x, v.y);
     ArcEdge arc{};
-    if (DescribeArc(v, vertices[(i + 1) % n], arc)) {
+    const Vertex& next = vertices[(i + 1) % n];
+    if (DescribeArc(v, next, arc)) {
       AppendArcPoints(arc, insideDisc(arc), tolerance, points);
+      // Both sides of the flattening pass through the arc's true end.
+      Point end;
+      if (EndsOffCircle(arc, next, end)) points.push_back(end);
     }
   }
   return points;
@@ -212,15 +228,20 @@ double ExactArea(const Shape& shape) {
   for (size_t i = 0; i < n; ++i) {
     const Vertex& a = shape.vertices[i];
     const Vertex& b = shape.vertices[(i + 1) % n];
-    twice += a.x * b.y - b.x * a.y;
     ArcEdge arc{};
-    if (DescribeArc(a, b, arc)) {
-      // The circular segment between the chord and the arc, on the side the
-      // arc turns to: added for a counter-clockwise arc, taken off for a
-      // clockwise one.
-      const double segment = 0.5 * arc.radius * arc.radius * (arc.sweep - std::sin(arc.sweep));
-      twice += 2.0 * arc.direction * segment;
+    if (!DescribeArc(a, b, arc)) {
+      twice += a.x * b.y - b.x * a.y;
+      continue;
     }
+    // The chord to the arc's true end, and from there straight on.
+    Point end(b.x, b.y);
+    EndsOffCircle(arc, b, end);
+    twice += a.x * end.y() - end.x() * a.y + end.x() * b.y - b.x * end.y();
+    // The circular segment between the chord and the arc, on the side the
+    // arc turns to: added for a counter-clockwise arc, taken off for a
+    // clockwise one.
+    const double segment = 0.5 * arc.radius * arc.radius * (arc.sweep - std::sin(arc.sweep));
+    twice += 2.0 * arc.direction * segment;
   }
   return 0.5 * twice;
 }

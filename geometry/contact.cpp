@@ -434,8 +434,21 @@ std::vector<TEdgeGeometry> EdgesOf(const TPolygon& polygon, double tol) {
     const TPoint2D from = PointOf(polygon.FVertices[i]);
     const TPoint2D to = PointOf(polygon.FVertices[(i + 1) % n]);
     const TPolygonArc arc = i < polygon.FArcs.size() ? polygon.FArcs[i] : TPolygonArc();
-    if (arc.IsArc != 0 && Length(arc.Center, from) > tol) {
-      edges.push_back(Arc(from, to, arc.Center, arc.Clockwise != 0, tol));
+    const double radius = Length(arc.Center, from);
+    if (arc.IsArc != 0 && radius > tol) {
+      // An arc whose end vertex lies off its circle runs on the circle to the
+      // vertex's direction and straight on to the vertex, as it is drawn and
+      // rasterised (TPolygon::SplitArcsAtTheirEnds).
+      const double reach = Length(arc.Center, to);
+      if (Length(from, to) > tol && std::fabs(reach - radius) > tol) {
+        const double a = PolarAngle(to, arc.Center);
+        const TPoint2D end{arc.Center.X + radius * std::cos(a),
+                           arc.Center.Y + radius * std::sin(a)};
+        edges.push_back(Arc(from, end, arc.Center, arc.Clockwise != 0, tol));
+        edges.push_back(Segment(end, to));
+      } else {
+        edges.push_back(Arc(from, to, arc.Center, arc.Clockwise != 0, tol));
+      }
     } else if (Length(from, to) > tol) {
       edges.push_back(Segment(from, to));
     }

@@ -34,7 +34,9 @@ struct TEdgeGeometry {
 };
 
 // The edges of a polygon (straight edges shorter than tol are left out: a
-// repeated vertex is no edge), a circle (one full turn) or a base shape.
+// repeated vertex is no edge; an arc whose end vertex lies off its circle is
+// the arc and the straight piece on to the vertex), a circle (one full turn)
+// or a base shape.
 std::vector<TEdgeGeometry> EdgesOf(const TPolygon& polygon, double tol);
 std::vector<TEdgeGeometry> EdgesOf(const TCircle& circle);
 std::vector<TEdgeGeometry> EdgesOf(const TBaseShape& shape, double tol);

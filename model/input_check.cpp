@@ -24,11 +24,12 @@ bool PolygonCrossesItself(const TPolygon& polygon, double precision) {
   return CrossesItself(EdgesOf(polygon, tol), tol);
 }
 
-// A polygon outline or hole: arcs completed, then box and signed area.
+// A polygon outline or hole: arcs completed, then box and signed area, the
+// area of the outline the raster will cover.
 void MeasurePolygon(TPolygon& polygon, double precision) {
   polygon.CompleteArcs(precision);
   polygon.ComputeBoundingBox(precision);
-  polygon.ComputeArea();
+  polygon.ComputeDrawnArea(precision);
 }
 
 void MeasureCircle(TCircle& circle) {

@@ -74,6 +74,15 @@ TEST(CrossesItself, TellsSimpleOutlinesFromOnesThatCrossOrTouchThemselves) {
       {"two arcs of one circle folding back",
        {{0, 0}, Arc(10, 0, 5, 0, false), Arc(0, 0, 5, 0, true)},
        true},
+      // An arc whose end vertex lies off its circle runs straight on from
+      // the circle to the vertex: here from (4, 2) up to (4, 10), which the
+      // edge from (8, 5) to (0, 5) crosses.
+      {"edge across the straight end of an arc off its circle",
+       {{0, 0}, Arc(4, 0, 4, 1, false), {4, 10}, {8, 5}, {0, 5}},
+       true},
+      {"arc off its circle, its straight end clear",
+       {{0, 0}, Arc(4, 0, 4, 1, false), {4, 10}, {0, 10}},
+       false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CrossesItself(Edges(c.outline), kTol), c.crosses) << c.name;
