@@ -414,6 +414,8 @@ double Adaptive(F& f, double a, double b, double whole, double tolerance, int& s
   const double middle = 0.5 * (a + b);
   const double left = GaussLegendre(f, a, middle);
   const double right = GaussLegendre(f, middle, b);
+  // An estimate that overflowed stays so however fine the bands.
+  if (!std::isfinite(whole)) return left + right;
   if (splits <= 0 || std::fabs(left + right - whole) <= tolerance) return left + right;
   --splits;
   return Adaptive(f, a, middle, left, 0.5 * tolerance, splits) +
