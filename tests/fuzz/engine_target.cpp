@@ -1,6 +1,7 @@
 #include "tests/fuzz/engine_target.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -55,30 +56,34 @@ struct TRun {
 
 // --- Queries with indices in and out of range ----------------------------------
 
+// The indices around a count the engine reports (which may be any int, as a
+// hostile caller passed it): before the first, the first, the last, just past
+// the last, and the largest.
+std::array<int32_t, 5> Around(int32_t count) {
+  return {-1, 0, count > INT_MIN ? count - 1 : count, count, INT_MAX};
+}
+
 // Every result query for every index the run has, and the indices just beyond:
 // answered or not, none may read outside what the engine holds.
 void ProbeResults(const TVarnest2D& engine) {
   int32_t sheets = 0;
   engine.GetSheetCount(sheets);
-  const int32_t sheetIndices[] = {-1, 0, sheets - 1, sheets, INT_MAX, INT_MIN};
-  for (const int32_t s : sheetIndices) {
+  for (const int32_t s : Around(sheets)) {
     int32_t type = 0, stockIndex = 0, stockId = 0, count = 0;
     double utilization = 0.0;
     engine.GetSheetStock(s, type, stockIndex, stockId);
     engine.GetSheetPartCount(s, count, stockIndex, stockId);
     engine.GetSheetUtilization(s, utilization, stockIndex, stockId);
-    const int32_t pieceIndices[] = {-1, 0, count - 1, count, INT_MAX};
-    for (const int32_t p : pieceIndices) {
+    for (const int32_t p : Around(count)) {
       int32_t kind = 0, vertices = 0, mirrored = 0, holes = 0, partIndex = 0, partId = 0;
       double cx = 0.0, cy = 0.0, r = 0.0, angle = 0.0, x = 0.0, y = 0.0;
       engine.GetPlacedPart(s, p, kind, vertices, cx, cy, r, angle, mirrored, holes, x, y,
                            stockIndex, partIndex, stockId, partId);
-      const int32_t vertexIndices[] = {-1, 0, vertices - 1, vertices, INT_MAX};
-      for (const int32_t v : vertexIndices) {
+      for (const int32_t v : Around(vertices)) {
         int32_t isArc = 0, clockwise = 0, vertexId = 0, holeId = 0;
         engine.GetPlacedPartVertex(s, p, v, isArc, x, y, cx, cy, clockwise, stockIndex, partIndex,
                                    stockId, partId, vertexId);
-        for (const int32_t h : {-1, 0, holes - 1, holes, INT_MAX}) {
+        for (const int32_t h : Around(holes)) {
           engine.GetPlacedPartHoleVertex(s, p, h, v, isArc, x, y, cx, cy, clockwise, stockIndex,
                                          partIndex, stockId, partId, holeId, vertexId);
         }
@@ -95,29 +100,29 @@ void ProbeResults(const TVarnest2D& engine) {
 // Every definition query for the defined records and the indices beyond them.
 void ProbeDefinitions(const TVarnest2D& engine) {
   const int32_t parts = engine.get_NumberOfParts();
-  for (const int32_t p : {-1, 0, parts - 1, parts, INT_MAX}) {
+  for (const int32_t p : Around(parts)) {
     int32_t type = 0, vertices = 0, holes = 0, mirror = 0, priority = 0, id = 0;
     double cx = 0.0, cy = 0.0, r = 0.0, step = 0.0, rx = 0.0, ry = 0.0;
     engine.GetPart(p, type, vertices, cx, cy, r, holes, step, rx, ry, mirror, priority, id);
-    for (const int32_t h : {-1, 0, holes - 1, holes}) {
+    for (const int32_t h : Around(holes)) {
       int32_t nest = 0;
       engine.GetPartHole(p, h, type, vertices, cx, cy, r, nest, id);
     }
   }
   const int32_t stocks = engine.get_NumberOfStockPieces();
-  for (const int32_t s : {-1, 0, stocks - 1, stocks, INT_MAX}) {
+  for (const int32_t s : Around(stocks)) {
     int32_t type = 0, vertices = 0, holes = 0, priority = 0, id = 0, isArc = 0, clockwise = 0;
     double cx = 0.0, cy = 0.0, r = 0.0, margin = 0.0, x = 0.0, y = 0.0, value = 0.0;
     engine.GetStock(s, type, vertices, cx, cy, r, holes, margin, priority, id);
     engine.GetStockBounds(s, cx, cy, x, y);
-    for (const int32_t v : {-1, 0, vertices - 1, vertices}) {
+    for (const int32_t v : Around(vertices)) {
       engine.GetStockVertex(s, v, x, y, id);
       engine.GetStockArc(s, v, isArc, cx, cy, clockwise, id);
     }
-    for (const int32_t h : {-1, 0, holes - 1, holes}) {
+    for (const int32_t h : Around(holes)) {
       int32_t holeVertices = 0;
       engine.GetStockHole(s, h, type, holeVertices, cx, cy, r, value, id);
-      for (const int32_t v : {-1, 0, holeVertices - 1, holeVertices}) {
+      for (const int32_t v : Around(holeVertices)) {
         engine.GetStockHoleVertex(s, h, v, x, y, id);
         engine.GetStockHoleArc(s, h, v, isArc, cx, cy, clockwise, id);
       }
