@@ -64,8 +64,8 @@ double BoundaryLength(std::span<const TEdgeGeometry> boundary);
 
 // The area inside the outline and outside every hole, whatever the holes do
 // to the outline and to each other. Integrated along y between every height
-// where an edge starts, ends or turns, to a relative accuracy far below any
-// tolerance of a run.
+// where an edge starts, ends or turns, or where two boundaries cross, to a
+// relative accuracy far below any tolerance of a run.
 double FreeArea(std::span<const TEdgeGeometry> outline,
                 std::span<const std::vector<TEdgeGeometry>> holes);
 

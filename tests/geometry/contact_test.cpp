@@ -148,5 +148,23 @@ TEST(FreeArea, MatchesClosedFormsWhateverTheHolesDo) {
   }
 }
 
+// A disc about (-100, -100) whose rim crosses the square's corner: the
+// heights where the rim crosses the sides fall, for these radii, just beside
+// a quarter of the band from the square's bottom to the disc's top, where the
+// sliver next to the crossing used to lie between the nodes of every rule
+// that judged the band (found by the fuzzer, through a sheet's utilisation).
+// The corner the disc takes: the triangle to where the rim crosses the sides
+// and the circular segment beyond it.
+TEST(FreeArea, CornersCutByARimWhereverItCrosses) {
+  for (const double r : {146.2, 146.25, 146.3, 146.33, 146.35, 146.4, 150.0}) {
+    const double y0 = -100.0 + std::sqrt(r * r - 10000.0);  // where the rim meets each side
+    const double theta = 2.0 * std::asin(y0 * std::sqrt(2.0) / (2.0 * r));
+    const double corner = 0.5 * y0 * y0 + 0.5 * r * r * (theta - std::sin(theta));
+    const std::vector<std::vector<TEdgeGeometry>> disc = {EdgesOf(TCircle({-100, -100}, r))};
+    EXPECT_NEAR(FreeArea(Square(0, 0, 100), disc), 10000.0 - corner, 1e-9 * 10000.0)
+        << "radius " << r;
+  }
+}
+
 }  // namespace
 }  // namespace varnest
