@@ -560,11 +560,19 @@ class TJudgement {
     }
   }
 
+  // The placed net area is taken from the parts' definitions: the pieces are
+  // rigid motions of them (CheckPiece), and a small piece far from the
+  // origin loses digits in a shoelace sum over its placed coordinates.
   void CheckUtilisation(size_t s) {
     const check::Sheet& sheet = FRun.sheets[s];
     double placed = 0.0;
     for (const check::PlacedPiece& piece : sheet.pieces) {
-      placed += NetArea(piece.outline, piece.holes);
+      const cli::PartEntry* entry =
+          piece.partIndex >= 0 && piece.partIndex < static_cast<int32_t>(FRun.parts.size())
+              ? FRun.parts[static_cast<size_t>(piece.partIndex)].entry
+              : nullptr;
+      placed += entry != nullptr ? NetArea(entry->shape, entry->holes)
+                                 : NetArea(piece.outline, piece.holes);
     }
     if (!(sheet.utilization > 0.0) || !std::isfinite(sheet.utilization)) {
       Fail("sheet " + std::to_string(s) + " reports utilisation " +
@@ -617,7 +625,8 @@ class TJudgement {
     for (const check::Finding& finding : check::CheckLayout(FRun.sheets, options)) {
       const check::Sheet& sheet = FRun.sheets[static_cast<size_t>(finding.sheet)];
       const bool twoPieces = finding.kind == check::FindingKind::kOverlap ||
-                             finding.kind == check::FindingKind::kTooClose;
+                             finding.kind == check::FindingKind::kTooClose ||
+                             finding.kind == check::FindingKind::kUndecided;
       if (isOpen(sheet, finding.piece) || (twoPieces && isOpen(sheet, finding.other))) continue;
       Fail(check::Describe(finding, FRun.sheets));
     }
