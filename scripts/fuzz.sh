@@ -24,8 +24,9 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
 cmake --build "$build" -j "${JOBS:-1}" \
   --target $(printf 'varnest_%s_fuzzer ' "${targets[@]}")
 
-# Leaks are findings; a failed check aborts at once with its stack.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}
+# Leaks are findings; a failed check aborts at once with its stack. A smaller
+# quarantine keeps a long run of large problems well inside the memory limit.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1:quarantine_size_mb=64}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 status=0
