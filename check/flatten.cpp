@@ -141,6 +141,39 @@ bool ShapeIsFinite(const Shape& shape) {
 // the division and the product are exact.
 double Snapped(double value, double grid) { return std::nearbyint(value / grid) * grid; }
 
+// Whether b is the apex of a spike: the path a, b, c turns back on itself
+// along one line, by the side test Boost.Geometry's validity uses.
+bool IsSpike(const Point& a, const Point& b, const Point& c) {
+  if (bg::strategy::side::side_by_triangle<>::apply(a, b, c) != 0) return false;
+  return (b.x() - a.x()) * (c.x() - b.x()) + (b.y() - a.y()) * (c.y() - b.y()) < 0.0;
+}
+
+// Drops the apexes of spikes, which enclose nothing: an arc that leaves its
+// vertex along the edge that came in (a cusp) is flattened outside its disc
+// by a tangent point on that very edge.
+void DropSpikes(std::vector<Point>& points) {
+  std::vector<Point> kept;
+  kept.reserve(points.size());
+  for (const Point& p : points) {
+    while (kept.size() >= 2 && IsSpike(kept[kept.size() - 2], kept.back(), p)) kept.pop_back();
+    kept.push_back(p);
+  }
+  // Where the ring closes.
+  size_t front = 0;
+  bool changed = true;
+  while (changed && kept.size() - front >= 3) {
+    changed = false;
+    if (IsSpike(kept[kept.size() - 2], kept.back(), kept[front])) {
+      kept.pop_back();
+      changed = true;
+    } else if (IsSpike(kept.back(), kept[front], kept[front + 1])) {
+      ++front;
+      changed = true;
+    }
+  }
+  points.assign(kept.begin() + static_cast<std::ptrdiff_t>(front), kept.end());
+}
+
 FlatShape Finish(std::vector<Point> points) {
   FlatShape result;
   // Repeated points (a closing vertex given twice, a zero-length edge) say
@@ -149,6 +182,7 @@ FlatShape Finish(std::vector<Point> points) {
                            [](const Point& a, const Point& b) { return bg::equals(a, b); }),
                points.end());
   while (points.size() > 1 && bg::equals(points.front(), points.back())) points.pop_back();
+  DropSpikes(points);
   if (points.size() < 3) return result;
   for (const Point& p : points) bg::append(result.polygon.outer(), p);
   bg::correct(result.polygon);

@@ -134,6 +134,25 @@ TEST(Flatten, ArcEndingOffItsCircleRunsStraightOnToItsVertex) {
   }
 }
 
+// An arc that leaves its vertex back along the edge that came in (a cusp):
+// the square 10 x 10 with a half disc taken out of its left side, the disc's
+// rim meeting the bottom and the top edges tangentially. Flattened outside its
+// disc, the arc's first tangent point lies on the bottom edge itself, a spike
+// of no area that made the shape look as if it touched itself (found by the
+// fuzzer, as a stock the check could not rebuild).
+TEST(Flatten, ArcLeavingAlongTheIncomingEdgeIsNoSpike) {
+  const Shape notched = Shape::Polygon({V(20, 0), Arc(10, 0, 10, 5, false), V(10, 10), V(20, 10)});
+  const double exact = 100.0 - 12.5 * std::numbers::pi;
+  EXPECT_NEAR(std::fabs(ExactArea(notched)), exact, 1e-9);
+  for (const Bias bias : {Bias::kShrink, Bias::kGrow}) {
+    for (const double grid : {0.0, SnapGrid(20.0)}) {
+      const FlatShape flat = FlattenShape(notched, bias, 1e-3, grid);
+      ASSERT_EQ(flat.status, FlattenStatus::kOk) << static_cast<int>(bias) << " " << grid;
+      EXPECT_NEAR(bg::area(flat.polygon), exact, 1e-3 * Perimeter(notched));
+    }
+  }
+}
+
 TEST(Flatten, PointsStayWithinTheToleranceOfTheCircle) {
   const double tolerance = 0.01;
   const Shape circle = Shape::Circle(0, 0, 50);
