@@ -1,10 +1,12 @@
 # The two set-up commands of the README: `make run` and `make test`.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test test-sanitize test-thread test-clang format check-format clean
+.PHONY: deps configure build run test test-sanitize test-thread test-clang fuzz format check-format clean
 
 deps:
 	./scripts/install-deps.sh
@@ -48,6 +50,11 @@ test-clang: deps
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Builds the fuzzers with Clang and runs each for FUZZ_SECONDS seconds on a
+# copy of the checked-in corpus; fails on any finding (docs/fuzzing.md).
+fuzz: deps
+	FUZZ_BUILD=$(FUZZ_BUILD) JOBS=$(JOBS) ./scripts/fuzz.sh $(FUZZ_SECONDS)
+
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
@@ -56,4 +63,4 @@ check-format: deps
 	git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(CLANG_BUILD) $(THREAD_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(CLANG_BUILD) $(THREAD_BUILD) $(FUZZ_BUILD)

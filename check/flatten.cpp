@@ -54,6 +54,18 @@ bool DescribeArc(const Vertex& start, const Vertex& end, ArcEdge& arc) {
   return true;
 }
 
+// Where an arc really ends: on its circle, in the direction of its end
+// vertex. An end vertex off the circle (a centre off the bisector of the
+// ends) is reached by a straight piece from there, as the engine draws and
+// rasterises it. False when the end vertex lies on the circle.
+bool EndsOffCircle(const ArcEdge& arc, const Vertex& end, Point& onCircle) {
+  const double reach = std::hypot(end.x - arc.cx, end.y - arc.cy);
+  if (std::fabs(reach - arc.radius) <= 1e-9 * arc.radius) return false;
+  const double a = arc.startAngle + arc.direction * arc.sweep;
+  onCircle = Point(arc.cx + arc.radius * std::cos(a), arc.cy + arc.radius * std::sin(a));
+  return true;
+}
+
 // Number of equal steps for a sweep on a circle of this radius so that the
 // polyline stays within the tolerance on either side.
 int StepsFor(double sweep, double radius, double tolerance) {
@@ -94,8 +106,12 @@ std::vector<Point> Trace(const std::vector<Vertex>& vertices, double tolerance, 
     const Vertex& v = vertices[i];
     points.emplace_back(v.x, v.y);
     ArcEdge arc{};
-    if (DescribeArc(v, vertices[(i + 1) % n], arc)) {
+    const Vertex& next = vertices[(i + 1) % n];
+    if (DescribeArc(v, next, arc)) {
       AppendArcPoints(arc, insideDisc(arc), tolerance, points);
+      // Both sides of the flattening pass through the arc's true end.
+      Point end;
+      if (EndsOffCircle(arc, next, end)) points.push_back(end);
     }
   }
   return points;
@@ -125,6 +141,39 @@ bool ShapeIsFinite(const Shape& shape) {
 // the division and the product are exact.
 double Snapped(double value, double grid) { return std::nearbyint(value / grid) * grid; }
 
+// Whether b is the apex of a spike: the path a, b, c turns back on itself
+// along one line, by the side test Boost.Geometry's validity uses.
+bool IsSpike(const Point& a, const Point& b, const Point& c) {
+  if (bg::strategy::side::side_by_triangle<>::apply(a, b, c) != 0) return false;
+  return (b.x() - a.x()) * (c.x() - b.x()) + (b.y() - a.y()) * (c.y() - b.y()) < 0.0;
+}
+
+// Drops the apexes of spikes, which enclose nothing: an arc that leaves its
+// vertex along the edge that came in (a cusp) is flattened outside its disc
+// by a tangent point on that very edge.
+void DropSpikes(std::vector<Point>& points) {
+  std::vector<Point> kept;
+  kept.reserve(points.size());
+  for (const Point& p : points) {
+    while (kept.size() >= 2 && IsSpike(kept[kept.size() - 2], kept.back(), p)) kept.pop_back();
+    kept.push_back(p);
+  }
+  // Where the ring closes.
+  size_t front = 0;
+  bool changed = true;
+  while (changed && kept.size() - front >= 3) {
+    changed = false;
+    if (IsSpike(kept[kept.size() - 2], kept.back(), kept[front])) {
+      kept.pop_back();
+      changed = true;
+    } else if (IsSpike(kept.back(), kept[front], kept[front + 1])) {
+      ++front;
+      changed = true;
+    }
+  }
+  points.assign(kept.begin() + static_cast<std::ptrdiff_t>(front), kept.end());
+}
+
 FlatShape Finish(std::vector<Point> points) {
   FlatShape result;
   // Repeated points (a closing vertex given twice, a zero-length edge) say
@@ -133,6 +182,7 @@ FlatShape Finish(std::vector<Point> points) {
                            [](const Point& a, const Point& b) { return bg::equals(a, b); }),
                points.end());
   while (points.size() > 1 && bg::equals(points.front(), points.back())) points.pop_back();
+  DropSpikes(points);
   if (points.size() < 3) return result;
   for (const Point& p : points) bg::append(result.polygon.outer(), p);
   bg::correct(result.polygon);
@@ -212,15 +262,20 @@ double ExactArea(const Shape& shape) {
   for (size_t i = 0; i < n; ++i) {
     const Vertex& a = shape.vertices[i];
     const Vertex& b = shape.vertices[(i + 1) % n];
-    twice += a.x * b.y - b.x * a.y;
     ArcEdge arc{};
-    if (DescribeArc(a, b, arc)) {
-      // The circular segment between the chord and the arc, on the side the
-      // arc turns to: added for a counter-clockwise arc, taken off for a
-      // clockwise one.
-      const double segment = 0.5 * arc.radius * arc.radius * (arc.sweep - std::sin(arc.sweep));
-      twice += 2.0 * arc.direction * segment;
+    if (!DescribeArc(a, b, arc)) {
+      twice += a.x * b.y - b.x * a.y;
+      continue;
     }
+    // The chord to the arc's true end, and from there straight on.
+    Point end(b.x, b.y);
+    EndsOffCircle(arc, b, end);
+    twice += a.x * end.y() - end.x() * a.y + end.x() * b.y - b.x * end.y();
+    // The circular segment between the chord and the arc, on the side the
+    // arc turns to: added for a counter-clockwise arc, taken off for a
+    // clockwise one.
+    const double segment = 0.5 * arc.radius * arc.radius * (arc.sweep - std::sin(arc.sweep));
+    twice += 2.0 * arc.direction * segment;
   }
   return 0.5 * twice;
 }

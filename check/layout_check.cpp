@@ -43,13 +43,18 @@ double ShapeSize(const Shape& shape) {
   if (shape.vertices.empty()) return 0.0;
   double minX = shape.vertices.front().x, maxX = minX;
   double minY = shape.vertices.front().y, maxY = minY;
+  double arcs = 0.0;  // the widest circle of an arc
   for (const Vertex& v : shape.vertices) {
     minX = std::min(minX, v.x);
     maxX = std::max(maxX, v.x);
     minY = std::min(minY, v.y);
     maxY = std::max(maxY, v.y);
+    if (v.isArc) arcs = std::max(arcs, 2.0 * std::hypot(v.x - v.centerX, v.y - v.centerY));
   }
-  return std::max(maxX - minX, maxY - minY);
+  const double size = std::max(maxX - minX, maxY - minY);
+  // A circle given as one vertex and an arc of a full turn has all its size
+  // in the arc.
+  return size > 0.0 ? size : arcs;
 }
 
 // The tolerances of one sheet (or part) in its own units.

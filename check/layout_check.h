@@ -18,7 +18,8 @@ namespace varnest::check {
 struct CheckOptions {
   // Largest distance between a curve and its flattened polyline, as a
   // fraction of the sheet's size (the larger side of the stock's vertex or
-  // circle box). Flattening errs on the side that gives pieces room, so it
+  // circle box; for a circle given as one vertex and a full turn, its
+  // diameter). Flattening errs on the side that gives pieces room, so it
   // never causes a finding; a fault shallower than this may go unseen. The
   // flattened points are then put on a grid far finer than the depth
   // tolerance below (SnapGrid in flatten.h).

@@ -172,6 +172,9 @@ Problem ReadEsicup(const Json& document, const std::string& file, std::vector<st
   if (copies == 0) items.Fail("every item has demand 0: nothing to nest");
 
   length = std::max(length * kLengthSlack, height);
+  if (!std::isfinite(length)) {
+    items.Fail("the items side by side are longer than any number: the strip cannot hold them");
+  }
   StockEntry stock;
   stock.shape =
       check::Shape::Polygon({{0, 0, 0}, {length, 0, 1}, {length, height, 2}, {0, height, 3}});

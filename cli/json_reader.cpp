@@ -237,8 +237,15 @@ std::string Describe(const Json& value) {
       return "an array";
     case Json::value_t::string: {
       std::string text = value.get<std::string>();
-      if (text.size() > 40) text = text.substr(0, 37) + "...";
-      return "the string " + Json(text).dump();
+      if (text.size() > 40) {
+        // Cut before a character, not inside one: a string cut within a
+        // character of several bytes is no longer UTF-8, and the JSON library
+        // throws when it writes one.
+        size_t cut = 37;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text = text.substr(0, cut) + "...";
+      }
+      return "the string " + Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
     }
     case Json::value_t::boolean:
       return value.get<bool>() ? "true" : "false";

@@ -224,8 +224,12 @@ Problem ReadAnyProblem(const Json& document, const std::string& file,
 }
 
 Problem ReadProblemFile(const std::string& path, std::vector<std::string>& notes) {
-  const std::string file = InputName(path);
-  return ReadAnyProblem(ParseJson(ReadTextFile(path), file), file, notes);
+  return ReadProblemText(ReadTextFile(path), InputName(path), notes);
+}
+
+Problem ReadProblemText(const std::string& text, const std::string& file,
+                        std::vector<std::string>& notes) {
+  return ReadAnyProblem(ParseJson(text, file), file, notes);
 }
 
 OrderedJson WriteParameters(const Parameters& p) {

@@ -24,6 +24,9 @@ Problem ReadAnyProblem(const Json& document, const std::string& file,
                        std::vector<std::string>& notes);
 // Reads a file ("-": standard input) in either format.
 Problem ReadProblemFile(const std::string& path, std::vector<std::string>& notes);
+// The same for text already read; `file` names it in messages.
+Problem ReadProblemText(const std::string& text, const std::string& file,
+                        std::vector<std::string>& notes);
 
 Parameters ReadParameters(const JsonNode& node);
 OrderedJson WriteParameters(const Parameters& parameters);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace varnest {
@@ -331,21 +332,61 @@ void AppendSpans(const std::vector<double>& xs, std::vector<TSpan>& spans) {
 }
 
 // The length of the outline's spans outside every hole span on one line.
+//
+// Lines are asked band by band, from the lowest band up (EnterBand); within a
+// band only the pieces that reach it are looked at, so that a boundary of
+// many edges costs what crosses each band rather than every edge for every
+// line (100000 edges took minutes). Every piece that the line could cross is
+// among them, and the crossings are sorted, so the lengths are those of a
+// pass over every piece.
 class TFreeLength {
  public:
   TFreeLength(std::span<const TEdgeGeometry> outline,
-              std::span<const std::vector<TEdgeGeometry>> holes)
-      : FOutline(PiecesOf(outline)) {
-    for (const std::vector<TEdgeGeometry>& hole : holes) FHoles.push_back(PiecesOf(hole));
+              std::span<const std::vector<TEdgeGeometry>> holes) {
+    FContours.emplace_back().Pieces = PiecesOf(outline);
+    for (const std::vector<TEdgeGeometry>& hole : holes) {
+      FContours.emplace_back().Pieces = PiecesOf(hole);
+    }
+    for (TContour& contour : FContours) {
+      for (const TMonotonePiece& piece : contour.Pieces) {
+        FSortable = FSortable && std::isfinite(piece.Low.Y) && std::isfinite(piece.High.Y);
+      }
+    }
+    if (!FSortable) return;
+    for (TContour& contour : FContours) {
+      std::sort(contour.Pieces.begin(), contour.Pieces.end(),
+                [](const TMonotonePiece& a, const TMonotonePiece& b) { return a.Low.Y < b.Low.Y; });
+    }
+  }
+
+  // The band [low, high] that the next lines lie in; bands come in
+  // increasing order.
+  void EnterBand(double low, double high) {
+    if (!FSortable) return;
+    FLow = low;
+    FHigh = high;
+    for (TContour& contour : FContours) {
+      std::erase_if(contour.Open, [&](const TMonotonePiece& p) { return p.High.Y < low; });
+      for (; contour.Next < contour.Pieces.size() && contour.Pieces[contour.Next].Low.Y <= high;
+           ++contour.Next) {
+        const TMonotonePiece& piece = contour.Pieces[contour.Next];
+        if (piece.High.Y >= low) contour.Open.push_back(piece);
+      }
+    }
   }
 
   double At(double y) {
+    // A line that rounding puts outside the band looks at every piece.
+    const bool inBand = y >= FLow && y <= FHigh;
+    const auto pieces = [&](const TContour& contour) -> const std::vector<TMonotonePiece>& {
+      return inBand ? contour.Open : contour.Pieces;
+    };
     FInside.clear();
-    CrossingsAt(FOutline, y, FXs);
+    CrossingsAt(pieces(FContours[0]), y, FXs);
     AppendSpans(FXs, FInside);
     FBlocked.clear();
-    for (const std::vector<TMonotonePiece>& hole : FHoles) {
-      CrossingsAt(hole, y, FXs);
+    for (size_t h = 1; h < FContours.size(); ++h) {
+      CrossingsAt(pieces(FContours[h]), y, FXs);
       AppendSpans(FXs, FBlocked);
     }
     std::sort(FBlocked.begin(), FBlocked.end(),
@@ -369,26 +410,55 @@ class TFreeLength {
   // between them but for kinks where boundaries cross.
   std::vector<double> Breaks() const {
     std::vector<double> ys;
-    const auto collect = [&](const std::vector<TMonotonePiece>& pieces) {
-      for (const TMonotonePiece& piece : pieces) {
+    for (const TContour& contour : FContours) {
+      for (const TMonotonePiece& piece : contour.Pieces) {
         ys.push_back(piece.Low.Y);
         ys.push_back(piece.High.Y);
       }
-    };
-    collect(FOutline);
-    for (const std::vector<TMonotonePiece>& hole : FHoles) collect(hole);
+    }
     std::sort(ys.begin(), ys.end());
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
     return ys;
   }
 
  private:
-  std::vector<TMonotonePiece> FOutline;
-  std::vector<std::vector<TMonotonePiece>> FHoles;
+  // The outline first, then the holes: its pieces by their low end, the next
+  // piece to open, and the pieces that reach the current band.
+  struct TContour {
+    std::vector<TMonotonePiece> Pieces;
+    size_t Next = 0;
+    std::vector<TMonotonePiece> Open;
+  };
+
+  std::vector<TContour> FContours;
+  bool FSortable = true;
+  double FLow = std::numeric_limits<double>::infinity();
+  double FHigh = -std::numeric_limits<double>::infinity();
   std::vector<double> FXs;
   std::vector<TSpan> FInside;
   std::vector<TSpan> FBlocked;
 };
+
+// The heights at which an edge of one boundary meets an edge of another.
+void AppendCrossingHeights(std::span<const TEdgeGeometry> outline,
+                           std::span<const std::vector<TEdgeGeometry>> holes, double tol,
+                           std::vector<double>& ys) {
+  std::vector<TEdgeGeometry> edges(outline.begin(), outline.end());
+  std::vector<size_t> owner(edges.size(), 0);
+  for (size_t h = 0; h < holes.size(); ++h) {
+    edges.insert(edges.end(), holes[h].begin(), holes[h].end());
+    owner.insert(owner.end(), holes[h].size(), h + 1);
+  }
+  AnyNearPair(edges, tol, [&](size_t i, size_t j) {
+    if (owner[i] == owner[j]) return false;
+    const TMeeting meeting = EdgesMeet(edges[i], edges[j], tol);
+    for (int k = 0; k < meeting.Count; ++k) {
+      const double y = meeting.Points[static_cast<size_t>(k)].Y;
+      if (std::isfinite(y)) ys.push_back(y);
+    }
+    return false;
+  });
+}
 
 // Eight-point Gauss-Legendre on [a, b].
 template <typename F>
@@ -414,6 +484,8 @@ double Adaptive(F& f, double a, double b, double whole, double tolerance, int& s
   const double middle = 0.5 * (a + b);
   const double left = GaussLegendre(f, a, middle);
   const double right = GaussLegendre(f, middle, b);
+  // An estimate that overflowed stays so however fine the bands.
+  if (!std::isfinite(whole)) return left + right;
   if (splits <= 0 || std::fabs(left + right - whole) <= tolerance) return left + right;
   --splits;
   return Adaptive(f, a, middle, left, 0.5 * tolerance, splits) +
@@ -434,8 +506,21 @@ std::vector<TEdgeGeometry> EdgesOf(const TPolygon& polygon, double tol) {
     const TPoint2D from = PointOf(polygon.FVertices[i]);
     const TPoint2D to = PointOf(polygon.FVertices[(i + 1) % n]);
     const TPolygonArc arc = i < polygon.FArcs.size() ? polygon.FArcs[i] : TPolygonArc();
-    if (arc.IsArc != 0 && Length(arc.Center, from) > tol) {
-      edges.push_back(Arc(from, to, arc.Center, arc.Clockwise != 0, tol));
+    const double radius = Length(arc.Center, from);
+    if (arc.IsArc != 0 && radius > tol) {
+      // An arc whose end vertex lies off its circle runs on the circle to the
+      // vertex's direction and straight on to the vertex, as it is drawn and
+      // rasterised (TPolygon::SplitArcsAtTheirEnds).
+      const double reach = Length(arc.Center, to);
+      if (Length(from, to) > tol && std::fabs(reach - radius) > tol) {
+        const double a = PolarAngle(to, arc.Center);
+        const TPoint2D end{arc.Center.X + radius * std::cos(a),
+                           arc.Center.Y + radius * std::sin(a)};
+        edges.push_back(Arc(from, end, arc.Center, arc.Clockwise != 0, tol));
+        edges.push_back(Segment(end, to));
+      } else {
+        edges.push_back(Arc(from, to, arc.Center, arc.Clockwise != 0, tol));
+      }
     } else if (Length(from, to) > tol) {
       edges.push_back(Segment(from, to));
     }
@@ -511,20 +596,28 @@ double BoundaryLength(std::span<const TEdgeGeometry> boundary) {
 double FreeArea(std::span<const TEdgeGeometry> outline,
                 std::span<const std::vector<TEdgeGeometry>> holes) {
   TFreeLength length(outline, holes);
-  const std::vector<double> breaks = length.Breaks();
-  if (breaks.size() < 2) return 0.0;
-  const double span = breaks.back() - breaks.front();
   double width = 0.0;
   for (const TEdgeGeometry& edge : outline) {
     const TBounds b = BoundsOf(edge, 0.0);
     width = std::max({width, std::fabs(b.MaxX), std::fabs(b.MinX)});
   }
+  // The heights where two boundaries cross are breaks too: a band that held
+  // one would have a kink inside, and the sliver beside a kink close to the
+  // band's end can lie between the nodes of every rule that checks the band
+  // (a defect's corner across an outline went missing that way).
+  std::vector<double> breaks = length.Breaks();
+  AppendCrossingHeights(outline, holes, 1e-12 * width, breaks);
+  std::sort(breaks.begin(), breaks.end());
+  breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+  if (breaks.size() < 2) return 0.0;
+  const double span = breaks.back() - breaks.front();
   const double tolerance = 1e-12 * span * std::max(width, span);
   double area = 0.0;
   for (size_t k = 0; k + 1 < breaks.size(); ++k) {
     const double a = breaks[k];
     const double b = breaks[k + 1];
     if (!(b > a)) continue;
+    length.EnterBand(a, b);
     // Where an arc turns back at a band's end its length grows like a square
     // root; y = a + (b - a)(1 - cos(pi t)) / 2 makes that smooth in t.
     const double half = 0.5 * (b - a);

@@ -34,7 +34,9 @@ struct TEdgeGeometry {
 };
 
 // The edges of a polygon (straight edges shorter than tol are left out: a
-// repeated vertex is no edge), a circle (one full turn) or a base shape.
+// repeated vertex is no edge; an arc whose end vertex lies off its circle is
+// the arc and the straight piece on to the vertex), a circle (one full turn)
+// or a base shape.
 std::vector<TEdgeGeometry> EdgesOf(const TPolygon& polygon, double tol);
 std::vector<TEdgeGeometry> EdgesOf(const TCircle& circle);
 std::vector<TEdgeGeometry> EdgesOf(const TBaseShape& shape, double tol);
@@ -62,8 +64,8 @@ double BoundaryLength(std::span<const TEdgeGeometry> boundary);
 
 // The area inside the outline and outside every hole, whatever the holes do
 // to the outline and to each other. Integrated along y between every height
-// where an edge starts, ends or turns, to a relative accuracy far below any
-// tolerance of a run.
+// where an edge starts, ends or turns, or where two boundaries cross, to a
+// relative accuracy far below any tolerance of a run.
 double FreeArea(std::span<const TEdgeGeometry> outline,
                 std::span<const std::vector<TEdgeGeometry>> holes);
 

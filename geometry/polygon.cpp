@@ -136,27 +136,51 @@ void TPolygon::RefreshArcs(double precision) {
   }
 }
 
+namespace {
+
+enum class TSplit { kNone, kFullTurn, kOffCircle };
+
+// How arc edge i must be cut for operations that follow outlines from vertex
+// to vertex (see SplitArcsAtTheirEnds).
+TSplit SplitOf(const TPolygon& polygon, size_t i, double precision) {
+  const TPolygonArc& arc = polygon.FArcs[i];
+  if (arc.IsArc == 0) return TSplit::kNone;
+  const size_t n = polygon.FVertices.size();
+  const TPoint2D from = PointOf(polygon.FVertices[i]);
+  const TPoint2D to = PointOf(polygon.FVertices[Next(i, n)]);
+  const double radius = Distance(arc.Center, from);
+  if (CompareLengths(radius, 0.0, precision) == 0) return TSplit::kNone;
+  if (CompareLengths(Distance(from, to), 0.0, precision) == 0) return TSplit::kFullTurn;
+  if (CompareLengths(Distance(arc.Center, to), radius, precision) != 0) return TSplit::kOffCircle;
+  return TSplit::kNone;
+}
+
+}  // namespace
+
+void TPolygon::ComputeDrawnArea(double precision) {
+  bool offCircle = false;
+  for (size_t i = 0; i < FVertices.size() && !offCircle; ++i) {
+    offCircle = SplitOf(*this, i, precision) == TSplit::kOffCircle;
+  }
+  if (!offCircle) {
+    ComputeArea();
+    return;
+  }
+  TPolygon drawn(*this);
+  drawn.SplitArcsAtTheirEnds(precision);
+  drawn.ComputeArea();
+  FArea = drawn.FArea;
+}
+
 void TPolygon::SplitArcsAtTheirEnds(double precision) {
   const size_t n = FVertices.size();
-  enum class TSplit { kNone, kFullTurn, kOffCircle };
-  const auto splitOf = [&](size_t i) {
-    const TPolygonArc& arc = FArcs[i];
-    if (arc.IsArc == 0) return TSplit::kNone;
-    const TPoint2D from = PointOf(FVertices[i]);
-    const TPoint2D to = PointOf(FVertices[Next(i, n)]);
-    const double radius = Distance(arc.Center, from);
-    if (CompareLengths(radius, 0.0, precision) == 0) return TSplit::kNone;
-    if (CompareLengths(Distance(from, to), 0.0, precision) == 0) return TSplit::kFullTurn;
-    if (CompareLengths(Distance(arc.Center, to), radius, precision) != 0) return TSplit::kOffCircle;
-    return TSplit::kNone;
-  };
   bool any = false;
-  for (size_t i = 0; i < n && !any; ++i) any = splitOf(i) != TSplit::kNone;
+  for (size_t i = 0; i < n && !any; ++i) any = SplitOf(*this, i, precision) != TSplit::kNone;
   if (!any) return;
   std::vector<TPolygonVertex> vertices;
   std::vector<TPolygonArc> arcs;
   for (size_t i = 0; i < n; ++i) {
-    const TSplit split = splitOf(i);
+    const TSplit split = SplitOf(*this, i, precision);
     vertices.push_back(FVertices[i]);
     arcs.push_back(FArcs[i]);
     if (split == TSplit::kNone) continue;
@@ -167,10 +191,21 @@ void TPolygon::SplitArcsAtTheirEnds(double precision) {
       arcs.push_back(FArcs[i]);
       continue;
     }
-    // Where the circle meets the ray from the centre to the end vertex.
+    // Where the circle meets the ray from the centre to the end vertex; an
+    // end vertex on the centre has the direction of angle 0, as the arc's
+    // angles give it (AngleOnCircle).
     const TPoint2D to = PointOf(FVertices[Next(i, n)]);
-    const double scale = Distance(c, from) / Distance(c, to);
-    vertices.push_back(TPolygonVertex{0, c.X + (to.X - c.X) * scale, c.Y + (to.Y - c.Y) * scale});
+    const double reach = Distance(c, to);
+    const double radius = Distance(c, from);
+    const double scale = radius / reach;
+    TPoint2D end{c.X + radius, c.Y};
+    if (reach > 0.0 && std::isfinite(scale)) {
+      end = TPoint2D{c.X + (to.X - c.X) * scale, c.Y + (to.Y - c.Y) * scale};
+    } else if (reach > 0.0) {
+      const double angle = std::atan2(to.Y - c.Y, to.X - c.X);
+      end = TPoint2D{c.X + radius * std::cos(angle), c.Y + radius * std::sin(angle)};
+    }
+    vertices.push_back(TPolygonVertex{0, end.X, end.Y});
     arcs.push_back(TPolygonArc{});
   }
   FVertices = std::move(vertices);

@@ -33,6 +33,10 @@ class TPolygon : public TBox {
   void ComputeBoundingBox(double precision);
   // FArea: shoelace sum plus or minus the circular segment of every arc.
   void ComputeArea();
+  // FArea of the outline as it is drawn and rasterised: an arc whose end
+  // vertex lies off its circle adds the straight piece on to that vertex
+  // (SplitArcsAtTheirEnds). Where every arc ends on its circle, ComputeArea.
+  void ComputeDrawnArea(double precision);
   // The area centroid of the vertices (recomputes FArea first). An outline of
   // zero area has no centroid; it gives the mean of its vertices instead.
   TPoint2D Centroid();

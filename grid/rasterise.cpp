@@ -32,11 +32,12 @@ TScanContour HoleContour(const TTrueHole& hole, double precision) {
 }
 
 // The five sort keys compared under the tolerance. A NaN key ranks equal to
-// everything: FuzzyCompare calls NaN greater from both sides, and a gnome
-// sort on a relation that is not antisymmetric swaps the same two records
-// forever.
+// everything, and so do two equal keys: FuzzyCompare calls NaN greater from
+// both sides, and two equal infinities too (their difference is NaN), and a
+// gnome sort on a relation that is not antisymmetric swaps the same two
+// records forever (a crossing of a stock 1e308 wide overflowed to -inf).
 int CompareKey(double a, double b, double precision) {
-  if (std::isnan(a) || std::isnan(b)) return 0;
+  if (std::isnan(a) || std::isnan(b) || a == b) return 0;
   return CompareLengths(a, b, precision);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "varnest/geometry/contact.h"
+#include "varnest/geometry/finite.h"
 
 namespace varnest {
 
@@ -24,11 +25,12 @@ bool PolygonCrossesItself(const TPolygon& polygon, double precision) {
   return CrossesItself(EdgesOf(polygon, tol), tol);
 }
 
-// A polygon outline or hole: arcs completed, then box and signed area.
+// A polygon outline or hole: arcs completed, then box and signed area, the
+// area of the outline the raster will cover.
 void MeasurePolygon(TPolygon& polygon, double precision) {
   polygon.CompleteArcs(precision);
   polygon.ComputeBoundingBox(precision);
-  polygon.ComputeArea();
+  polygon.ComputeDrawnArea(precision);
 }
 
 void MeasureCircle(TCircle& circle) {
@@ -69,13 +71,22 @@ bool MeasureHoles(std::vector<TTrueHole>& holes, double precision, int32_t index
 // area is then what is really left free, which the areas of the shapes alone
 // cannot tell.
 void CheckDefects(stock2d_any& stock, int32_t index, double precision, error_info& errorInfo) {
+  // A stock with a coordinate that is not a number or infinite is left out
+  // of the run (preparation finds it); its boundaries cannot be followed.
+  const auto finite = [](const TBaseShape& shape) {
+    return shape.IsPolygon() ? !shape.FPolygon || IsFinite(*shape.FPolygon)
+                             : !shape.FCircle || IsFinite(*shape.FCircle);
+  };
   const TBox* box = nullptr;
   if (stock.IsPolygon()) {
-    if (stock.FOutline) box = &*stock.FOutline;
-  } else if (stock.FCircle) {
+    if (stock.FOutline && IsFinite(*stock.FOutline)) box = &*stock.FOutline;
+  } else if (stock.FCircle && IsFinite(*stock.FCircle)) {
     box = &*stock.FCircle;
   }
   if (box == nullptr) return;
+  for (const TTrueHole& hole : stock.FHoles) {
+    if (!finite(hole.FShape)) return;
+  }
   const double tol = ContactTolerance(precision, *box);
   std::vector<std::vector<TEdgeGeometry>> contours;
   std::vector<int32_t> defectIndex;

@@ -51,5 +51,31 @@ BENCHMARK(BM_DemoRun)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// A run of many equal frames, each with a hole open to other parts that
+// nothing fits, on a sheet too small for them: the time is all preparation,
+// and whether a hole can be used must not cost a pass over every part for
+// every hole (it did, and 30000 frames took seconds).
+void BM_ManyFramesWithUsableHoles(benchmark::State& state) {
+  const int32_t frames = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    TVarnest2D engine;
+    engine.set_NumberOfStockPieces(1);
+    engine.SetStock(0, 1, 0, 50, 50, 50, 0, 0.0, 0, 0);
+    engine.set_NumberOfParts(frames);
+    for (int32_t p = 0; p < frames; ++p) {
+      engine.SetPart(p, 0, 4, 0, 0, 0, 1, 0.0, 0, 0, 0, 0, p);
+      const double outline[4][2] = {{0, 0}, {200, 0}, {200, 200}, {0, 200}};
+      for (int32_t v = 0; v < 4; ++v) engine.SetPartVertex(p, v, outline[v][0], outline[v][1], v);
+      engine.SetPartHole(p, 0, 1, 0, 100, 100, 75, 1, 0);
+    }
+    engine.Execute();
+  }
+}
+BENCHMARK(BM_ManyFramesWithUsableHoles)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace varnest

@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "varnest/geometry/offset.h"
 #include "tests/geometry/shape_corpus.h"
+#include "varnest/geometry/offset.h"
 
 namespace varnest {
 namespace {
@@ -31,6 +31,13 @@ BENCHMARK(BM_GrowOutline_DemoA);
 BENCHMARK(BM_GrowOutline_DemoB);
 BENCHMARK(BM_GrowOutline_DemoC);
 BENCHMARK(BM_GrowOutline_ArcRich200);
+
+// Outlines of many vertices, as a flattened spline gives them: the walk along
+// the raw offset asks only the edges near the one it follows.
+void BM_GrowOutline_ArcRich(benchmark::State& state) {
+  GrowOnce(state, corpus::ArcRichOutline(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_GrowOutline_ArcRich)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace varnest

@@ -107,6 +107,52 @@ TEST(Flatten, ExactAreaOfKnownShapes) {
   EXPECT_NEAR(ExactArea(Corpus()[2].shape), 1200.0 - 32.0 * std::numbers::pi, 1e-9);
 }
 
+// An arc whose end vertex lies off its circle (its centre off the bisector of
+// its ends) runs on the circle to the vertex's direction and straight on to
+// the vertex, as the engine draws it: the same region as the outline with
+// that point of the circle as a vertex of its own, whose arc then ends on its
+// circle. Exact area and both flattenings agree with that form.
+TEST(Flatten, ArcEndingOffItsCircleRunsStraightOnToItsVertex) {
+  for (const double reach : {2.0, 0.5}) {
+    SCOPED_TRACE("end vertex at " + std::to_string(reach) + " radii");
+    const double ux = -1.0 / std::sqrt(5.0), uy = 2.0 / std::sqrt(5.0);
+    const Vertex end = V(10 + 10 * reach * ux, 10 + 10 * reach * uy);
+    const Shape off = Shape::Polygon({V(0, 0), V(20, 0), Arc(20, 10, 10, 10, false), end});
+    const Shape split = Shape::Polygon(
+        {V(0, 0), V(20, 0), Arc(20, 10, 10, 10, false), V(10 + 10 * ux, 10 + 10 * uy), end});
+    const double exact = ExactArea(split);
+    EXPECT_NEAR(ExactArea(off), exact, 1e-9);
+    const double tolerance = 1e-3;
+    const FlatShape shrunk = FlattenShape(off, Bias::kShrink, tolerance);
+    const FlatShape grown = FlattenShape(off, Bias::kGrow, tolerance);
+    ASSERT_EQ(shrunk.status, FlattenStatus::kOk);
+    ASSERT_EQ(grown.status, FlattenStatus::kOk);
+    EXPECT_LE(bg::area(shrunk.polygon), exact * (1 + 1e-12));
+    EXPECT_GE(bg::area(shrunk.polygon), exact - tolerance * Perimeter(split));
+    EXPECT_GE(bg::area(grown.polygon), exact * (1 - 1e-12));
+    EXPECT_LE(bg::area(grown.polygon), exact + tolerance * Perimeter(split));
+  }
+}
+
+// An arc that leaves its vertex back along the edge that came in (a cusp):
+// the square 10 x 10 with a half disc taken out of its left side, the disc's
+// rim meeting the bottom and the top edges tangentially. Flattened outside its
+// disc, the arc's first tangent point lies on the bottom edge itself, a spike
+// of no area that made the shape look as if it touched itself (found by the
+// fuzzer, as a stock the check could not rebuild).
+TEST(Flatten, ArcLeavingAlongTheIncomingEdgeIsNoSpike) {
+  const Shape notched = Shape::Polygon({V(20, 0), Arc(10, 0, 10, 5, false), V(10, 10), V(20, 10)});
+  const double exact = 100.0 - 12.5 * std::numbers::pi;
+  EXPECT_NEAR(std::fabs(ExactArea(notched)), exact, 1e-9);
+  for (const Bias bias : {Bias::kShrink, Bias::kGrow}) {
+    for (const double grid : {0.0, SnapGrid(20.0)}) {
+      const FlatShape flat = FlattenShape(notched, bias, 1e-3, grid);
+      ASSERT_EQ(flat.status, FlattenStatus::kOk) << static_cast<int>(bias) << " " << grid;
+      EXPECT_NEAR(bg::area(flat.polygon), exact, 1e-3 * Perimeter(notched));
+    }
+  }
+}
+
 TEST(Flatten, PointsStayWithinTheToleranceOfTheCircle) {
   const double tolerance = 0.01;
   const Shape circle = Shape::Circle(0, 0, 50);

@@ -117,6 +117,17 @@ std::vector<Case> Cases() {
                   Piece(Shape::Polygon({V(0, 0), V(nan, 0), V(0, 1)}), 2),
                   Piece(Shape::Circle(5, 5, 0), 3), Piece(Rect(5, 5, 10, 10), 4)}),
        {{K::kBadPiece, 1, -1}, {K::kBadPiece, 2, -1}, {K::kBadPiece, 3, -1}, {K::kOverlap, 0, 4}}},
+      {"circle stock given as one vertex and a full turn, a piece inside and one across",
+       // Its vertices have no extent; its size, which scales the tolerances,
+       // is its circle's (found by the fuzzer: the stock could not be rebuilt).
+       MakeSheet(
+           [] {
+             Stock stock;
+             stock.outline = Shape::Polygon({Arc(100, 0, 0, 0, false)});
+             return stock;
+           }(),
+           {Piece(Rect(-10, -10, 20, 20), 0), Piece(Rect(95, -5, 10, 10), 1)}),
+       {{K::kOutsideStock, 1, -1}}},
       {"stock that cannot be rebuilt",
        [] {
          Stock stock;

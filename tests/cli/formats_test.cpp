@@ -96,6 +96,26 @@ TEST(JsonReader, SyntaxErrorsCarryLineColumnAndPointer) {
   }
 }
 
+// A message quotes the first characters of a long string value; cut inside a
+// character of several bytes, the quote was no longer UTF-8 and the JSON
+// library threw on writing it, which ended the program (found by the fuzzer).
+TEST(JsonReader, LongStringsAreQuotedWholeCharactersOnly) {
+  for (const std::string character : {"\\u00e9", "\\u20ac", "\\ud83d\\ude00"}) {
+    for (size_t before = 33; before <= 37; ++before) {
+      const std::string text = "\"" + std::string(before, 'a') + character + "bcdefgh\"";
+      SCOPED_TRACE(text);
+      try {
+        ReadProblem(ParseJson(text, "s.json"), "s.json");
+        FAIL() << "a string read as a problem";
+      } catch (const InputError& error) {
+        EXPECT_NE(std::string(error.what()).find("expected an object, found the string"),
+                  std::string::npos)
+            << error.what();
+      }
+    }
+  }
+}
+
 TEST(LayoutFormat, WrittenLayoutReadsBackTheSame) {
   Layout layout;
   layout.problemName = "round trip";
@@ -167,6 +187,21 @@ TEST(Esicup, RotationStepOfOrientationLists) {
     bool exact = !c.exact;
     EXPECT_DOUBLE_EQ(RotationStepFor(c.orientations, exact), c.step);
     EXPECT_EQ(exact, c.exact);
+  }
+}
+
+// Items whose lengths side by side exceed every number would make an infinite
+// stock, which no file could hold (found by the fuzzer: the problem written
+// back could not be read).
+TEST(Esicup, ItemsLongerThanAnyNumberAreAnError) {
+  const char* text = R"({"strip_height": 10, "items": [{"id": 0, "demand": 2,
+      "shape": {"type": "simple_polygon", "data": [[1.01e308, 0], [3.5, 0], [0.2, 3]]}}]})";
+  std::vector<std::string> notes;
+  try {
+    ReadEsicup(ParseJson(text, "long.json"), "long.json", notes);
+    FAIL() << "accepted";
+  } catch (const InputError& error) {
+    EXPECT_EQ(error.Pointer(), "/items");
   }
 }
 

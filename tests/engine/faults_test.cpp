@@ -239,6 +239,30 @@ TEST(Faults, UtilisationIsTheShareOfTheAreaTheDefectsLeaveFree) {
   }
 }
 
+// A sheet whose arc edge has its centre off the bisector of its ends: the arc
+// runs on its circle to the direction of its end vertex and straight on to
+// it, and the sheet's net area is what that outline encloses. It used to be
+// measured as if the arc reached its end vertex, through an end angle taken
+// from a point off the circle (found by the fuzzer).
+TEST(Faults, UtilisationCountsWhatAnArcOffItsBisectorEncloses) {
+  const Outcome outcome = Nest(
+      Problem({Stock(Polygon({V(0, 0), V(40, 0), ArcFrom(40, 35, 40, 17.5, false), V(0, 35)}))},
+              {Part(Rect(0, 0, 3, 3), 60)}, Settings(1.0, 3, 1)));
+  ExpectValid(outcome, "arc off its bisector");
+  ASSERT_EQ(outcome.sheets.size(), 1u);
+  // The arc of radius 17.5 about (40, 17.5) from (40, 35) to the direction
+  // of (0, 35), its true end p; the polygon through p plus the segment.
+  const double r = 17.5;
+  const double dx = -40.0, dy = 17.5;
+  const double reach = std::hypot(dx, dy);
+  const double px = 40.0 + r * dx / reach, py = 17.5 + r * dy / reach;
+  const double sweep = std::atan2(dy, dx) - std::atan2(17.5, 0.0);
+  const double polygon = 0.5 * (40.0 * 35.0 + (40.0 * py - px * 35.0) + (px * 35.0 - 0.0 * py));
+  const double area = polygon + 0.5 * r * r * (sweep - std::sin(sweep));
+  const double placed = 9.0 * static_cast<double>(outcome.sheets[0].pieces.size());
+  EXPECT_NEAR(outcome.sheets[0].utilization, placed / area, 1e-9);
+}
+
 // Defects inside the sheet that at most touch it and each other keep the net
 // area the shapes' own areas give, and no finding.
 TEST(Faults, DefectsApartFromEachOtherAreNoFinding) {

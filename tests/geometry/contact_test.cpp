@@ -74,6 +74,15 @@ TEST(CrossesItself, TellsSimpleOutlinesFromOnesThatCrossOrTouchThemselves) {
       {"two arcs of one circle folding back",
        {{0, 0}, Arc(10, 0, 5, 0, false), Arc(0, 0, 5, 0, true)},
        true},
+      // An arc whose end vertex lies off its circle runs straight on from
+      // the circle to the vertex: here from (4, 2) up to (4, 10), which the
+      // edge from (8, 5) to (0, 5) crosses.
+      {"edge across the straight end of an arc off its circle",
+       {{0, 0}, Arc(4, 0, 4, 1, false), {4, 10}, {8, 5}, {0, 5}},
+       true},
+      {"arc off its circle, its straight end clear",
+       {{0, 0}, Arc(4, 0, 4, 1, false), {4, 10}, {0, 10}},
+       false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CrossesItself(Edges(c.outline), kTol), c.crosses) << c.name;
@@ -136,6 +145,24 @@ TEST(FreeArea, MatchesClosedFormsWhateverTheHolesDo) {
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(FreeArea(c.outline, c.holes), c.area, 1e-9 * std::max(1.0, c.area)) << c.name;
+  }
+}
+
+// A disc about (-100, -100) whose rim crosses the square's corner: the
+// heights where the rim crosses the sides fall, for these radii, just beside
+// a quarter of the band from the square's bottom to the disc's top, where the
+// sliver next to the crossing used to lie between the nodes of every rule
+// that judged the band (found by the fuzzer, through a sheet's utilisation).
+// The corner the disc takes: the triangle to where the rim crosses the sides
+// and the circular segment beyond it.
+TEST(FreeArea, CornersCutByARimWhereverItCrosses) {
+  for (const double r : {146.2, 146.25, 146.3, 146.33, 146.35, 146.4, 150.0}) {
+    const double y0 = -100.0 + std::sqrt(r * r - 10000.0);  // where the rim meets each side
+    const double theta = 2.0 * std::asin(y0 * std::sqrt(2.0) / (2.0 * r));
+    const double corner = 0.5 * y0 * y0 + 0.5 * r * r * (theta - std::sin(theta));
+    const std::vector<std::vector<TEdgeGeometry>> disc = {EdgesOf(TCircle({-100, -100}, r))};
+    EXPECT_NEAR(FreeArea(Square(0, 0, 100), disc), 10000.0 - corner, 1e-9 * 10000.0)
+        << "radius " << r;
   }
 }
 

@@ -4,10 +4,10 @@
 #include <limits>
 #include <random>
 
+#include "tests/geometry/shape_corpus.h"
 #include "varnest/geometry/arc_primitives.h"
 #include "varnest/geometry/finite.h"
 #include "varnest/geometry/offset.h"
-#include "tests/geometry/shape_corpus.h"
 
 namespace varnest {
 namespace {
@@ -228,6 +228,10 @@ TEST(OffsetOutward, NotchesNarrowerThanTwiceTheDistanceClose) {
       {"demo B", corpus::DemoB(), 4},
       {"arc-rich", corpus::ArcRichOutline(), 1.5},
       {"arc-rich fine", corpus::ArcRichOutline(), 0.2},
+      // Raw outlines of over a thousand edges, whose walk asks only the
+      // edges near the one it follows.
+      {"comb of 150 teeth", corpus::Comb(150, 1.0), 1.0},
+      {"arc-rich of 1000 vertices", corpus::ArcRichOutline(1000), 1.5},
   };
   for (const Case& c : cases) {
     const TPolygon grown = Grown(c.outline, c.d);

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <random>
 
+#include "tests/geometry/shape_corpus.h"
 #include "varnest/geometry/arc_primitives.h"
 #include "varnest/geometry/fuzzy.h"
 #include "varnest/geometry/polygon.h"
-#include "tests/geometry/shape_corpus.h"
 
 namespace varnest {
 namespace {
@@ -87,7 +87,8 @@ TEST(Polygon, AreaAndBoxMatchSampledBoundary) {
       if (arc.IsArc != 0) missed += arc.Radius * arc.Radius * DegreesToRadians(arc.SweepAngle);
     }
     missed *= DegreesToRadians(0.05) * DegreesToRadians(0.05) / 12;
-    ASSERT_NEAR(p.FArea, sampled, 1.1 * missed + 1e-9 * std::fabs(sampled)) << "seed 17, case " << i;
+    ASSERT_NEAR(p.FArea, sampled, 1.1 * missed + 1e-9 * std::fabs(sampled))
+        << "seed 17, case " << i;
     const corpus::TSampledBox box = corpus::BoxOf(samples);
     const double slack = 1e-6 * std::max(p.FWidth, p.FHeight);
     ASSERT_NEAR(p.FMinX, box.minX, slack) << i;
@@ -239,6 +240,31 @@ TEST(Polygon, CompleteArcsStraightensZeroRadiusArcs) {
   p.ComputeBoundingBox(kPrecision);
   p.ComputeArea();
   EXPECT_TRUE(std::isfinite(p.FArea));
+}
+
+// An arc whose centre is off the bisector of its ends runs on its circle to
+// the direction of its end vertex and straight on to the vertex, in the
+// raster as in the drawing; its area is that outline's, in closed form: the
+// polygon through the arc's true end plus the circular segment. Both the
+// end vertex beyond the circle and one inside it.
+TEST(Polygon, DrawnAreaOfAnArcEndingOffItsCircle) {
+  for (const double reach : {2.0, 0.5}) {
+    SCOPED_TRACE("end vertex at " + std::to_string(reach) + " radii");
+    // Edge 2 starts at (20, 10) on the circle of radius 10 about (10, 10);
+    // the end vertex lies in the direction (-1, 2) from the centre.
+    const double ux = -1.0 / std::sqrt(5.0), uy = 2.0 / std::sqrt(5.0);
+    const TPoint2D end{10 + 10 * reach * ux, 10 + 10 * reach * uy};
+    TPolygon p = MakePolygon({{0, 0}, {20, 0}, {20, 10}, {end.X, end.Y}});
+    SetArc(p, 2, {10, 10}, false);
+    p.CompleteArcs(kPrecision);
+    p.ComputeDrawnArea(kPrecision);
+
+    const TPoint2D onCircle{10 + 10 * ux, 10 + 10 * uy};
+    const double sweep = std::atan2(uy, ux);  // from angle 0, counter-clockwise
+    const double expected = corpus::PolylineArea({{0, 0}, {20, 0}, {20, 10}, onCircle, end}) +
+                            50.0 * (sweep - std::sin(sweep));
+    EXPECT_NEAR(p.FArea, expected, 1e-9);
+  }
 }
 
 TEST(Polygon, TranslateAndScaleLeaveDerivedFields) {

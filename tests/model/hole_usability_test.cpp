@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "varnest/model/hole_usability.h"
+#include <cmath>
+
 #include "tests/geometry/shape_corpus.h"
+#include "varnest/model/hole_usability.h"
 
 namespace varnest {
 namespace {
@@ -73,11 +75,25 @@ TEST(CheckHoleUsability, HolesOfThirtyByThirty) {
       {"a circle of diameter 30", {Circle(15, 1)}, {}, 1},
       {"a circle too large", {Circle(15.1, 1)}, {}, 0},
       {"a part left out of the run fits nothing", {Circle(2, 0)}, {}, 0},
-      {"a defect never given has no size", {}, {[] {
-                                               stock2d_any s = StockWithDefect(5);
-                                               s.FHoles[0].FShape.FPolygon.reset();
-                                               return s;
-                                             }()},
+      {"a box with a side that is not a number fits nothing",
+       {PartWithHoles({}, std::nan(""), 5), PartWithHoles({}, 5, std::nan(""))},
+       {},
+       0},
+      {"nor keeps another from fitting",
+       {PartWithHoles({}, std::nan(""), 5), PartWithHoles({}, 30, 30)},
+       {},
+       1},
+      {"the narrowest box too high, a wider one low enough",
+       {PartWithHoles({}, 5, 31), PartWithHoles({}, 29, 29), PartWithHoles({}, 31, 1)},
+       {},
+       1},
+      {"a defect never given has no size",
+       {},
+       {[] {
+         stock2d_any s = StockWithDefect(5);
+         s.FHoles[0].FShape.FPolygon.reset();
+         return s;
+       }()},
        0},
   };
   for (const Case& c : cases) {

@@ -48,6 +48,27 @@ TEST(InputCheck, SquareAreasAndFindings) {
   EXPECT_EQ(none.FCode, 0);
 }
 
+// A stock with a defect that is not finite is left out of the run; the input
+// check does not follow its boundaries (a NaN among them once made the defect
+// test sort NaNs and integrate over heights of 1e308 for seconds).
+TEST(InputCheck, DefectsOfAStockThatIsNotFiniteAreNotFollowed) {
+  for (const double bad : {std::nan(""), HUGE_VAL, -1e308}) {
+    TVarnest2D engine;
+    engine.set_NumberOfStockPieces(1);
+    engine.SetStock(0, 0, 4, 0, 0, 0, 2, 0.0, 0, 0);
+    const double sx[4] = {0, 100, 100, 0}, sy[4] = {0, 0, 100, 100};
+    for (int32_t v = 0; v < 4; ++v) engine.SetStockVertex(0, v, sx[v], sy[v], v);
+    engine.SetStockHole(0, 0, 1, 0, 0, 0, 20, 0.0, 0);  // across the corner
+    engine.SetStockHole(0, 1, 0, 3, 0, 0, 0, 0.0, 1);
+    engine.SetStockHoleVertex(0, 1, 0, 10, 10, 0);
+    engine.SetStockHoleVertex(0, 1, 1, bad, 10, 1);
+    engine.SetStockHoleVertex(0, 1, 2, 20, bad, 2);
+    error_info info;
+    CheckInput(engine.FParts, engine.FStocks, kPrecision, info);
+    EXPECT_NE(info.FCode, kErrorDefectCrossing) << bad;
+  }
+}
+
 // Each finding overwrites the previous one: parts first, then stocks.
 TEST(InputCheck, LastFindingInCheckOrderWins) {
   TVarnest2D engine;
