@@ -1,5 +1,6 @@
 #include "demo/about_box.h"
 
+#include <qdrawutil.h>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -8,7 +9,6 @@
 #include <QScreen>
 #include <QUrl>
 #include <functional>
-#include <qdrawutil.h>
 #include <utility>
 
 #include "demo/controls.h"
@@ -78,7 +78,8 @@ QPixmap ProgramPicture(int width, int height) {
   const QPointF upper[] = {{20, 61}, {32, 61}, {32, 49}, {44, 49}, {44, 37}, {20, 37}};
   painter.drawPolygon(upper, 6);
   painter.setBrush(QColor(0xf0, 0xa2, 0x02));
-  for (const QPointF centre : {QPointF(39, 67), QPointF(52, 67), QPointF(65, 67), QPointF(51, 54)}) {
+  for (const QPointF centre :
+       {QPointF(39, 67), QPointF(52, 67), QPointF(65, 67), QPointF(51, 54)}) {
     painter.drawEllipse(centre, 6, 6);
   }
   painter.setBrush(QColor(0x3c, 0xa5, 0x5c));
@@ -153,7 +154,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TAboutBox::CommentsClick() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kWebAddress))); }
+void TAboutBox::CommentsClick() {
+  QDesktopServices::openUrl(QUrl(QString::fromLatin1(kWebAddress)));
+}
 
 void TAboutBox::showEvent(QShowEvent* event) {
   // The version text is set before each showing; let its label fit it.

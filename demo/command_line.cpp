@@ -18,8 +18,8 @@ std::optional<int> IntegerIn(const QString& text, int minimum, int maximum) {
 
 // The items of the rotation-step list, in the window's order.
 const QStringList& RotationSteps() {
-  static const QStringList steps = {QStringLiteral("0"), QStringLiteral("45"),
-                                    QStringLiteral("90"), QStringLiteral("180")};
+  static const QStringList steps = {QStringLiteral("0"), QStringLiteral("45"), QStringLiteral("90"),
+                                    QStringLiteral("180")};
   return steps;
 }
 
@@ -43,7 +43,8 @@ std::optional<TDemoOptions> ParseDemoOptions(const QStringList& arguments, QStri
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     QString name = arguments[i];
     std::optional<QString> inlineValue;
-    if (const qsizetype equals = name.indexOf(QLatin1Char('=')); name.startsWith(QLatin1String("--")) && equals > 0) {
+    if (const qsizetype equals = name.indexOf(QLatin1Char('='));
+        name.startsWith(QLatin1String("--")) && equals > 0) {
       inlineValue = name.mid(equals + 1);
       name.truncate(equals);
     }
@@ -113,7 +114,8 @@ std::optional<TDemoOptions> ParseDemoOptions(const QStringList& arguments, QStri
 
 bool WantsScreenshot(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--screenshot") == 0 || std::strncmp(argv[i], "--screenshot=", 13) == 0)
+    if (std::strcmp(argv[i], "--screenshot") == 0 ||
+        std::strncmp(argv[i], "--screenshot=", 13) == 0)
       return true;
   }
   return false;
@@ -123,7 +125,8 @@ void ApplyDemoOptions(TForm1& form, const TDemoOptions& options) {
   if (options.corner) form.rgNestingCorner->SetItemIndex(*options.corner);
   if (options.direction) form.rgNestingDirection->SetItemIndex(*options.direction);
   if (options.mirror) form.cbAllowMirror->setChecked(true);
-  if (options.step) form.cbRotationAngle->setCurrentIndex(form.cbRotationAngle->findText(*options.step));
+  if (options.step)
+    form.cbRotationAngle->setCurrentIndex(form.cbRotationAngle->findText(*options.step));
   if (options.level) form.udOptimizationLevel->SetPosition(*options.level);
 }
 

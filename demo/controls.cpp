@@ -21,8 +21,8 @@ void PlaceLabel(QLabel* label, int x, int y, int width, int height) {
   const QFontMetrics metrics = label->fontMetrics();
   const QMargins margins = label->contentsMargins();
   const int margin = 2 * label->margin();
-  const int textWidth = metrics.horizontalAdvance(label->text()) + margins.left() +
-                        margins.right() + margin;
+  const int textWidth =
+      metrics.horizontalAdvance(label->text()) + margins.left() + margins.right() + margin;
   // One pixel of slack: the text layout rounds advances up, the metrics may not.
   const int w = std::max(width, textWidth + 1);
   int textHeight = metrics.height() + margins.top() + margins.bottom() + margin;

@@ -49,14 +49,14 @@ void DrawPiece(const TVarnest2D& engine, TCanvas& canvas, const TSheetMapping& m
   int32_t type = 0, n = 0, mirrored = 0, holes = 0, stockIndex = 0, part = -1, stockId = 0,
           partId = 0;
   double cx = 0.0, cy = 0.0, radius = 0.0, angle = 0.0, x = 0.0, y = 0.0;
-  engine.GetPlacedPart(0, piece, type, n, cx, cy, radius, angle, mirrored, holes, x, y,
-                       stockIndex, part, stockId, partId);
+  engine.GetPlacedPart(0, piece, type, n, cx, cy, radius, angle, mirrored, holes, x, y, stockIndex,
+                       part, stockId, partId);
   if (part < 0) return;  // the piece query did not answer
 
   int32_t partType = 0, m = 0, partHoles = 0, allowMirror = 0, priority = 0, id = 0;
   double pcx = 0.0, pcy = 0.0, pr = 0.0, step = 0.0, rcx = 0.0, rcy = 0.0;
-  engine.GetPart(part, partType, m, pcx, pcy, pr, partHoles, step, rcx, rcy, allowMirror,
-                 priority, id);
+  engine.GetPart(part, partType, m, pcx, pcy, pr, partHoles, step, rcx, rcy, allowMirror, priority,
+                 id);
 
   if (partType != 0) {
     DrawCircle(canvas, mapping, cx, cy, radius);
@@ -85,9 +85,9 @@ void DrawPiece(const TVarnest2D& engine, TCanvas& canvas, const TSheetMapping& m
         int32_t isArc = 0, clockwise = 0, unused = 0, unusedClockwise = 0;
         engine.GetPlacedPartHoleVertex(0, piece, h, i, isArc, x0, y0, ax, ay, clockwise, unused,
                                        unused, unused, unused, unused, unused);
-        engine.GetPlacedPartHoleVertex(0, piece, h, (i + 1) % q, unused, x1, y1, unusedX,
-                                       unusedY, unusedClockwise, unused, unused, unused, unused,
-                                       unused, unused);
+        engine.GetPlacedPartHoleVertex(0, piece, h, (i + 1) % q, unused, x1, y1, unusedX, unusedY,
+                                       unusedClockwise, unused, unused, unused, unused, unused,
+                                       unused);
         DrawEdge(canvas, mapping, x0, y0, x1, y1, isArc, ax, ay, clockwise);
       }
     } else {
@@ -106,10 +106,9 @@ int TruncToInt(double value) {
   return static_cast<int>(std::clamp(std::trunc(value), -kCoordinateLimit, kCoordinateLimit));
 }
 
-std::optional<TSheetMapping> FitSheet(double minX, double minY, double maxX, double maxY,
-                                      int width, int height) {
-  if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) ||
-      !std::isfinite(maxY))
+std::optional<TSheetMapping> FitSheet(double minX, double minY, double maxX, double maxY, int width,
+                                      int height) {
+  if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY))
     return std::nullopt;
   // A box flat in one direction still fits along the other (the division by
   // its zero extent gives infinity, which the minimum drops).
@@ -128,8 +127,8 @@ void DrawEdge(TCanvas& canvas, const TSheetMapping& mapping, double x0, double y
     // walked from its end.
     const QPoint start = mapping.Line(clockwise == 0 ? x0 : x1, clockwise == 0 ? y0 : y1);
     const QPoint end = mapping.Line(clockwise == 0 ? x1 : x0, clockwise == 0 ? y1 : y0);
-    canvas.Arc(corner0.x(), corner0.y(), corner1.x(), corner1.y(), start.x(), start.y(),
-               end.x(), end.y());
+    canvas.Arc(corner0.x(), corner0.y(), corner1.x(), corner1.y(), start.x(), start.y(), end.x(),
+               end.y());
   } else {
     const QPoint from = mapping.Line(x0, y0);
     const QPoint to = mapping.Line(x1, y1);

@@ -37,8 +37,8 @@ struct TSheetMapping {
 // The mapping that fits the box into a width x height image: one scale for
 // both axes, the smaller of the two fits. A box without extent, or with
 // non-finite values, has no mapping.
-std::optional<TSheetMapping> FitSheet(double minX, double minY, double maxX, double maxY,
-                                      int width, int height);
+std::optional<TSheetMapping> FitSheet(double minX, double minY, double maxX, double maxY, int width,
+                                      int height);
 
 // One outline edge from (x0, y0) to (x1, y1): a circular arc about its centre
 // (radius the distance of the first vertex from it) when isArc is set,

@@ -156,8 +156,8 @@ void ArcBoundingBox(const TPolygonArc& arc, TPoint2D p, TPoint2D q, double tol, 
   }
 }
 
-void ArcLowestPoint(const TPolygonArc& arc, TPoint2D p, TPoint2D q, TPoint2D& point,
-                    double& angle, bool& atEndHeight, double tol) {
+void ArcLowestPoint(const TPolygonArc& arc, TPoint2D p, TPoint2D q, TPoint2D& point, double& angle,
+                    bool& atEndHeight, double tol) {
   point = p;
   angle = arc.StartAngle;
   if (CompareLengths(p.Y, q.Y, tol) > 0) point.Y = q.Y;

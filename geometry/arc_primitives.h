@@ -47,8 +47,8 @@ bool IsAngleOnArc(const TPolygonArc& arc, double start, double end, double angle
 void ArcBoundingBox(const TPolygonArc& arc, TPoint2D p, TPoint2D q, double tol, double& minX,
                     double& minY, double& maxX, double& maxY);
 // atEndHeight: the point only means "as low as the end vertex q".
-void ArcLowestPoint(const TPolygonArc& arc, TPoint2D p, TPoint2D q, TPoint2D& point,
-                    double& angle, bool& atEndHeight, double tol);
+void ArcLowestPoint(const TPolygonArc& arc, TPoint2D p, TPoint2D q, TPoint2D& point, double& angle,
+                    bool& atEndHeight, double tol);
 
 // The circular segment between the chord and the arc.
 double SegmentArea(const TPolygonArc& arc);

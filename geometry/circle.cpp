@@ -37,7 +37,9 @@ void TCircle::Translate(double dx, double dy) {
   FCenter.Y += dy;
 }
 
-void TCircle::Rotate(TPoint2D center, double angle) { FCenter = RotatePoint(FCenter, center, angle); }
+void TCircle::Rotate(TPoint2D center, double angle) {
+  FCenter = RotatePoint(FCenter, center, angle);
+}
 
 TPoint2D TCircle::RotationCenterPoint(int32_t mode, TPoint2D given) const {
   if (mode == 0) return given;

@@ -385,7 +385,8 @@ void FindCrossings(const TScanContour& contour, double yBelow, double y, double 
     if (CompareLengths(yC, y, p) == 0) {
       // C arrives on the line: follow the run of points at its height.
       int32_t last = C;
-      for (int32_t k = 1; k < n && CompareLengths(Y(next(last)), yC, p) == 0; ++k) last = next(last);
+      for (int32_t k = 1; k < n && CompareLengths(Y(next(last)), yC, p) == 0; ++k)
+        last = next(last);
       const int32_t after = next(last);
       const bool fromBelow = yP <= yC;
       const bool toBelow = Y(after) <= yC;

@@ -6,8 +6,12 @@ namespace varnest {
 
 namespace {
 
-bool SameLength(double a, double b, double tolerance) { return CompareLengths(a, b, tolerance) == 0; }
-bool SameAngle(double a, double b, double tolerance) { return CompareDegrees(a, b, tolerance) == 0; }
+bool SameLength(double a, double b, double tolerance) {
+  return CompareLengths(a, b, tolerance) == 0;
+}
+bool SameAngle(double a, double b, double tolerance) {
+  return CompareDegrees(a, b, tolerance) == 0;
+}
 
 bool SamePoint(TPoint2D a, TPoint2D b, double tolerance) {
   return SameLength(a.X, b.X, tolerance) && SameLength(a.Y, b.Y, tolerance);

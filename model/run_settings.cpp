@@ -27,7 +27,8 @@ double GrowthDistance(double cutterDiameter, int32_t cutterType, double resoluti
 double GrowthStrips(double cutterDiameter, double resolution, double precision) {
   if (!Roundable(cutterDiameter, resolution)) return 0.0;
   const double strips = std::trunc(cutterDiameter / resolution);
-  return CompareLengths(strips * resolution, cutterDiameter, precision) == 0 ? strips : strips + 1.0;
+  return CompareLengths(strips * resolution, cutterDiameter, precision) == 0 ? strips
+                                                                             : strips + 1.0;
 }
 
 double TRunSettings::GrowthDistance() const {

@@ -65,20 +65,20 @@ void CanvasTest::arcConversion_data() {
   // north (smaller y) is 90 degrees.
   const QLine circle(0, 0, 100, 100);
   const QRectF circleRect(0, 0, 100, 100);
-  QTest::newRow("quarter, east to north") << circle << QPoint(100, 50) << QPoint(50, 0) << 0
-                                          << 16 * 90 << circleRect;
-  QTest::newRow("half, north to south") << circle << QPoint(50, 0) << QPoint(50, 100) << 16 * 90
-                                        << 16 * 180 << circleRect;
+  QTest::newRow("quarter, east to north")
+      << circle << QPoint(100, 50) << QPoint(50, 0) << 0 << 16 * 90 << circleRect;
+  QTest::newRow("half, north to south")
+      << circle << QPoint(50, 0) << QPoint(50, 100) << 16 * 90 << 16 * 180 << circleRect;
   QTest::newRow("three quarters, east to south")
       << circle << QPoint(100, 50) << QPoint(50, 100) << 0 << 16 * 270 << circleRect;
   QTest::newRow("three quarters, west to north")
       << circle << QPoint(0, 50) << QPoint(50, 0) << 16 * 180 << 16 * 270 << circleRect;
   // The drawing passes the lower-left corner first (y flipped).
-  QTest::newRow("corners given bottom-up") << QLine(0, 100, 100, 0) << QPoint(100, 50)
-                                           << QPoint(50, 0) << 0 << 16 * 90 << circleRect;
+  QTest::newRow("corners given bottom-up")
+      << QLine(0, 100, 100, 0) << QPoint(100, 50) << QPoint(50, 0) << 0 << 16 * 90 << circleRect;
   // Points off the circle count by their radial only.
-  QTest::newRow("points off the circle") << circle << QPoint(200, 50) << QPoint(50, -70) << 0
-                                         << 16 * 90 << circleRect;
+  QTest::newRow("points off the circle")
+      << circle << QPoint(200, 50) << QPoint(50, -70) << 0 << 16 * 90 << circleRect;
   // An ellipse 200 x 100 about (100, 50): the radial through (150, 0) has
   // the parametric angle atan2(50 / 50, 50 / 100) = atan(2) = 63.4349488 deg,
   // 16 x that = 1014.96; to the west end the span is 116.5650512 deg, 1865.04.
@@ -100,8 +100,8 @@ void CanvasTest::arcConversion() {
   QFETCH(int, startAngle);
   QFETCH(int, spanAngle);
   QFETCH(QRectF, rect);
-  const std::optional<TQtArc> arc = ArcToQt(corners.x1(), corners.y1(), corners.x2(),
-                                            corners.y2(), start.x(), start.y(), end.x(), end.y());
+  const std::optional<TQtArc> arc = ArcToQt(corners.x1(), corners.y1(), corners.x2(), corners.y2(),
+                                            start.x(), start.y(), end.x(), end.y());
   QVERIFY(arc.has_value());
   QCOMPARE(arc->startAngle, startAngle);
   QCOMPARE(arc->spanAngle, spanAngle);
@@ -136,10 +136,10 @@ void CanvasTest::rectangleCoversRightAndBottomExclusive() {
   TCanvas canvas(image);
   canvas.SetBrushColor(Qt::white);
   canvas.Rectangle(2, 3, 12, 10);
-  QCOMPARE(image.pixel(2, 3), kBlack);    // outline, top-left
-  QCOMPARE(image.pixel(11, 9), kBlack);   // outline, bottom-right: right - 1, bottom - 1
+  QCOMPARE(image.pixel(2, 3), kBlack);   // outline, top-left
+  QCOMPARE(image.pixel(11, 9), kBlack);  // outline, bottom-right: right - 1, bottom - 1
   QCOMPARE(image.pixel(11, 3), kBlack);
-  QCOMPARE(image.pixel(5, 5), kWhite);    // filled with the brush
+  QCOMPARE(image.pixel(5, 5), kWhite);  // filled with the brush
   QCOMPARE(image.pixel(12, 9), background.rgb());
   QCOMPARE(image.pixel(11, 10), background.rgb());
   QCOMPARE(image.pixel(1, 3), background.rgb());

@@ -103,7 +103,14 @@ TEST_P(WindowChoices, TheWindowDefinesTheSharedDemoProblem) {
 INSTANTIATE_TEST_SUITE_P(Choices, WindowChoices,
                          testing::Values(fixtures::DemoSettings{},
                                          fixtures::DemoSettings{45.0, 1, 2, 1, 30},
-                                         fixtures::DemoSettings{90.0, 0, 3, 0, 7}));
+                                         fixtures::DemoSettings{90.0, 0, 3, 0, 7}),
+                         [](const testing::TestParamInfo<fixtures::DemoSettings>& choice) {
+                           const fixtures::DemoSettings& s = choice.param;
+                           return "step" + std::to_string(static_cast<int>(s.rotationStep)) +
+                                  "_mirror" + std::to_string(s.allowMirror) + "_corner" +
+                                  std::to_string(s.corner) + "_direction" +
+                                  std::to_string(s.direction) + "_level" + std::to_string(s.level);
+                         });
 
 }  // namespace
 }  // namespace varnest

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <random>
 
+#include "tests/geometry/shape_corpus.h"
 #include "varnest/geometry/arc_primitives.h"
 #include "varnest/geometry/fuzzy.h"
-#include "tests/geometry/shape_corpus.h"
 
 namespace varnest {
 namespace {

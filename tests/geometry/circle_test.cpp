@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "tests/geometry/shape_corpus.h"
 #include "varnest/geometry/arc_primitives.h"
 #include "varnest/geometry/base_shape.h"
 #include "varnest/geometry/circle.h"
-#include "tests/geometry/shape_corpus.h"
 
 namespace varnest {
 namespace {
@@ -17,8 +17,8 @@ TEST(Circle, GrowAndShrinkNeverGoNegative) {
     bool grow;
     double by, expected;
   };
-  const Case cases[] = {{false, 2, 0}, {false, 3, 0}, {false, 1, 1}, {true, -3, 0},
-                        {true, -2, 0}, {true, 0.5, 2.5}};
+  const Case cases[] = {{false, 2, 0}, {false, 3, 0}, {false, 1, 1},
+                        {true, -3, 0}, {true, -2, 0}, {true, 0.5, 2.5}};
   for (const Case& c : cases) {
     TCircle circle({0, 0}, 2);
     if (c.grow) {

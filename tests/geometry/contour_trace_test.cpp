@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "tests/geometry/shape_corpus.h"
 #include "varnest/geometry/arc_primitives.h"
 #include "varnest/geometry/contour_trace.h"
 #include "varnest/geometry/offset.h"
-#include "tests/geometry/shape_corpus.h"
 
 namespace varnest {
 namespace {

@@ -4,9 +4,9 @@
 #include <random>
 #include <tuple>
 
+#include "tests/geometry/shape_corpus.h"
 #include "varnest/geometry/arc_primitives.h"
 #include "varnest/geometry/intersection.h"
-#include "tests/geometry/shape_corpus.h"
 
 namespace varnest {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "check/flatten.h"
+#include "tests/geometry/shape_corpus.h"
 #include "varnest/geometry/arc_primitives.h"
 #include "varnest/geometry/offset.h"
-#include "tests/geometry/shape_corpus.h"
 
 namespace varnest {
 namespace {

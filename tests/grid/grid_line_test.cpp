@@ -82,9 +82,11 @@ TEST(GridLine, MergeShiftedAgreesWithSortAndJoin) {
     const int32_t dx = static_cast<int32_t>(random() % 41) - 20;
 
     Intervals expected = target.FIntervals;
-    for (const TGridInterval& s : source.FIntervals) expected.push_back({s.FStart + dx, s.FEnd + dx});
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const TGridInterval& a, const TGridInterval& b) { return a.FStart < b.FStart; });
+    for (const TGridInterval& s : source.FIntervals)
+      expected.push_back({s.FStart + dx, s.FEnd + dx});
+    std::stable_sort(
+        expected.begin(), expected.end(),
+        [](const TGridInterval& a, const TGridInterval& b) { return a.FStart < b.FStart; });
     TGridLine reference = Line(expected);
     reference.Normalize();
 
@@ -95,12 +97,12 @@ TEST(GridLine, MergeShiftedAgreesWithSortAndJoin) {
 
 TEST(GridLine, InsertAndDeleteByPosition) {
   TGridLine line;
-  line.InsertAt(0, {1, 2}, 0);  // on an empty strip: appends
+  line.InsertAt(0, {1, 2}, 0);    // on an empty strip: appends
   line.InsertAt(5, {10, 12}, 1);  // past the end: appends, shifted
   line.InsertAt(1, {4, 5}, 0);
   line.InsertAt(0, {-3, -2}, 0);
   EXPECT_EQ(line.FIntervals, (Intervals{{-3, -2}, {1, 2}, {4, 5}, {11, 13}}));
-  line.DeleteAt(4);   // no such position
+  line.DeleteAt(4);  // no such position
   line.DeleteAt(-1);
   EXPECT_EQ(line.Count(), 4);
   line.DeleteAt(3);

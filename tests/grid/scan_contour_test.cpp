@@ -120,9 +120,7 @@ TEST(ScanContour, SplitPiecesAreMonotoneAndRetraceTheArc) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed << " trial " << trial);
     const TPoint2D center{unit(rng) * 10 - 5, unit(rng) * 10 - 5};
     const double r = 0.1 + unit(rng) * 5;
-    auto angle = [&] {
-      return unit(rng) < 0.3 ? special[rng() % 4] : unit(rng) * 360;
-    };
+    auto angle = [&] { return unit(rng) < 0.3 ? special[rng() % 4] : unit(rng) * 360; };
     const double from = angle();
     double to = angle();
     if (std::fabs(from - to) < 1e-3) to = from + 10;  // a full circle as one edge is not expected
@@ -146,8 +144,8 @@ TEST(ScanContour, SplitPiecesAreMonotoneAndRetraceTheArc) {
       // The side tests compare the ends with the centre in plain arithmetic,
       // so an end a rounding error off the vertical may leave a piece of no
       // length at the extreme; it crosses no line and costs nothing.
-      if (std::hypot(piece.EndPoint.X - piece.StartPoint.X,
-                     piece.EndPoint.Y - piece.StartPoint.Y) < 1e-9) {
+      if (std::hypot(piece.EndPoint.X - piece.StartPoint.X, piece.EndPoint.Y - piece.StartPoint.Y) <
+          1e-9) {
         continue;
       }
       // Monotone: neither the lowest nor the highest point lies inside.
@@ -201,12 +199,12 @@ TEST(ScanContour, ArcXAtYPicksTheSideOfThePiece) {
     double x;
   };
   const Case cases[] = {
-      {piece({1, 0}, {2, 1}, false), 0.5, true, 1 + d},  // ccw rising: right side
-      {piece({1, 2}, {0, 1}, false), 1.5, true, 1 - d},  // ccw falling: left side
-      {piece({1, 0}, {0, 1}, true), 0.5, true, 1 - d},   // cw rising: left side
-      {piece({1, 2}, {2, 1}, true), 1.5, true, 1 + d},   // cw falling: right side
+      {piece({1, 0}, {2, 1}, false), 0.5, true, 1 + d},         // ccw rising: right side
+      {piece({1, 2}, {0, 1}, false), 1.5, true, 1 - d},         // ccw falling: left side
+      {piece({1, 0}, {0, 1}, true), 0.5, true, 1 - d},          // cw rising: left side
+      {piece({1, 2}, {2, 1}, true), 1.5, true, 1 + d},          // cw falling: right side
       {piece({1, 0}, {2, 1}, false), 1.0 + 0.5e-6, true, 2.0},  // end, within tolerance
-      {piece({1, 0}, {2, 1}, false), 1.5, false, -7.0},  // outside: x untouched
+      {piece({1, 0}, {2, 1}, false), 1.5, false, -7.0},         // outside: x untouched
       {piece({1, 0}, {2, 1}, false), -0.1, false, -7.0},
   };
   for (const Case& k : cases) {
@@ -258,25 +256,39 @@ TEST(ScanContour, RecordsOfTheTypicalPlaces) {
   const TScanContour circleContour = PrepareScanContour(1, nullptr, &circle, kPrecision);
   const Case cases[] = {
       // Bottom edge on the line: one record per corner, upper extent only.
-      {"rectangle on its bottom line", ContourOf(rectangle), 0, 1,
+      {"rectangle on its bottom line",
+       ContourOf(rectangle),
+       0,
+       1,
        {{0, 1, 0, 0, 0, 0, 0}, {4, 1, 0, 4, 4, 4, 4}}},
-      {"rectangle cut through its sides", ContourOf(rectangle), 1.5, 1,
+      {"rectangle cut through its sides",
+       ContourOf(rectangle),
+       1.5,
+       1,
        {{0, 1, 1, 0, 0, 0, 0}, {4, 1, 1, 4, 4, 4, 4}}},
       // Sloped sides: the extents reach to the crossings of the far lines.
-      {"trapezoid", ContourOf(trapezoid), 1, 1,
+      {"trapezoid",
+       ContourOf(trapezoid),
+       1,
+       1,
        {{1.0 / 3, 1, 1, 1.0 / 3, 2.0 / 3, 0, 1.0 / 3},
         {6 - 1.0 / 3, 1, 1, 6 - 2.0 / 3, 6 - 1.0 / 3, 6 - 1.0 / 3, 6}}},
       // Apex on the line pointing up: two records, lower extents only.
       {"apex up", ContourOf(apexUp), 2, 1, {{2, 0, 1, 2, 2, 2, 3}, {2, 0, 1, 2, 2, 1, 2}}},
       // A vertex passing through the line: one record with both extents.
-      {"passing vertex", ContourOf(diamond), 1, 1,
-       {{4, 1, 1, 2, 4, 2, 4}, {0, 1, 1, 0, 2, 0, 2}}},
+      {"passing vertex", ContourOf(diamond), 1, 1, {{4, 1, 1, 2, 4, 2, 4}, {0, 1, 1, 0, 2, 0, 2}}},
       // A run on the line between an edge from below and an edge going up.
-      {"run between below and above", ContourOf(step), 1, 1,
+      {"run between below and above",
+       ContourOf(step),
+       1,
+       1,
        {{0, 1, 1, 0, 0, 0, 0}, {5, 1, 0, 5, 5, 5, 5}, {3, 0, 1, 3, 3, 3, 3}}},
       // Enters the strip above and comes back down: state 2 on both ends.
       {"bump", ContourOf(bump), 0, 1, {{0, 2, 0, 0, 4, 0, 0}, {4, 2, 0, 0, 4, 4, 4}}},
-      {"circle through its middle", circleContour, 1, 1,
+      {"circle through its middle",
+       circleContour,
+       1,
+       1,
        {{2, 1, 1, 1, 2, 1, 2}, {0, 1, 1, 0, 1, 0, 1}}},
       {"contour between two lines, lower", ContourOf(inside), 0, 1, {}},
       {"contour between two lines, upper", ContourOf(inside), 1, 1, {}},

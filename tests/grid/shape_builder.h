@@ -76,7 +76,8 @@ inline void FitBox(TPolygon& polygon) {
     for (int q = 0; q < 4; ++q) {
       const double angle = q * std::numbers::pi / 2;
       if (!AngleOnSpan(angle, start, sweep)) continue;
-      take(arc.Center.X + arc.Radius * std::cos(angle), arc.Center.Y + arc.Radius * std::sin(angle));
+      take(arc.Center.X + arc.Radius * std::cos(angle),
+           arc.Center.Y + arc.Radius * std::sin(angle));
     }
   }
   polygon.FMinX = minX;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "varnest/model/direction_turn.h"
 #include "tests/geometry/shape_corpus.h"
+#include "varnest/model/direction_turn.h"
 
 namespace varnest {
 namespace {
@@ -12,7 +12,8 @@ using corpus::Measured;
 
 TTrueHole SquareHole(double x0, double y0, double size) {
   TTrueHole hole;
-  hole.FShape.FPolygon = Measured(MakePolygon({{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}}));
+  hole.FShape.FPolygon =
+      Measured(MakePolygon({{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}}));
   hole.FShape.ComputeBoundingBox(kPrecision);
   return hole;
 }
@@ -86,7 +87,8 @@ TEST(DirectionTurn, CirclePartHolesAndStocks) {
 
   stock2d_any stock;
   stock.FShapeType = kShapePolygon;
-  stock.FOffsetOutline = TOffsetPolygon(Measured(MakePolygon({{0, 0}, {50, 0}, {50, 20}, {0, 20}})));
+  stock.FOffsetOutline =
+      TOffsetPolygon(Measured(MakePolygon({{0, 0}, {50, 0}, {50, 20}, {0, 20}})));
   stock.FShiftedHoles.push_back(SquareHole(10, 5, 2));
   stock2d_array_any stocks{stock};
 

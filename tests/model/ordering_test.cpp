@@ -63,8 +63,9 @@ TEST(BuildProcessingOrder, StocksKeepIndexOrder) {
 // A box area that is not finite sorts last within its priority.
 TEST(BuildProcessingOrder, UnmeasurablePartsComeLast) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const part2d_array_any parts = {PartWithBox(0, 5, 7),  PartWithBox(5, 1),   PartWithBox(0, nan),
-                                  PartWithBox(0, 9),     PartWithBox(0, 1, 255), PartWithBox(0, INFINITY)};
+  const part2d_array_any parts = {PartWithBox(0, 5, 7),   PartWithBox(5, 1),
+                                  PartWithBox(0, nan),    PartWithBox(0, 9),
+                                  PartWithBox(0, 1, 255), PartWithBox(0, INFINITY)};
   EXPECT_EQ(Order(parts), (std::vector<int32_t>{3, 2, 5, 1, 0, 4}));
   // A tolerance that is not a number or negative still sorts.
   for (double precision : {nan, -1.0}) {
@@ -83,7 +84,8 @@ TEST(BuildProcessingOrder, GeneratedPartsFollowTheKeys) {
     std::uniform_int_distribution<int32_t> area(0, seed == 4 ? 2 : 40);
     part2d_array_any parts;
     for (int i = 0; i < 1000; ++i) {
-      parts.push_back(PartWithBox(priority(rng), area(rng) * 2.5, i % 7 == 0 ? kShapeCircle : kShapePolygon));
+      parts.push_back(
+          PartWithBox(priority(rng), area(rng) * 2.5, i % 7 == 0 ? kShapeCircle : kShapePolygon));
     }
     std::vector<int32_t> expected(parts.size());
     std::iota(expected.begin(), expected.end(), 0);

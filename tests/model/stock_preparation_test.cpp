@@ -16,8 +16,8 @@ constexpr double kPrecision = 1e-6;
 void DefinePolygonStock(TVarnest2D& engine, int32_t index,
                         std::initializer_list<std::pair<double, double>> vertices,
                         int32_t holes = 0, double margin = 0, int32_t priority = 0) {
-  engine.SetStock(index, 0, static_cast<int32_t>(vertices.size()), 0, 0, 0, holes, margin,
-                  priority, index);
+  engine.SetStock(index, 0, static_cast<int32_t>(vertices.size()), 0, 0, 0, holes, margin, priority,
+                  index);
   int32_t v = 0;
   for (const auto& [x, y] : vertices) {
     engine.SetStockVertex(index, v, x, y, v);
@@ -96,9 +96,9 @@ TEST(IsUsableStock, DegenerateStocksAreSkipped) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   TVarnest2D engine;
   engine.set_NumberOfStockPieces(6);
-  engine.SetStock(0, 1, 0, 0, 0, 5, 0, 5.0, 0, 0);   // margin eats the whole circle
-  engine.SetStock(1, 1, 0, 0, 0, 5, 0, 7.0, 0, 1);   // and more
-  engine.SetStock(2, 3, 0, 0, 0, 5, 0, 0.0, 0, 2);   // an unknown kind
+  engine.SetStock(0, 1, 0, 0, 0, 5, 0, 5.0, 0, 0);            // margin eats the whole circle
+  engine.SetStock(1, 1, 0, 0, 0, 5, 0, 7.0, 0, 1);            // and more
+  engine.SetStock(2, 3, 0, 0, 0, 5, 0, 0.0, 0, 2);            // an unknown kind
   DefinePolygonStock(engine, 3, {{0, 0}, {10, 0}, {20, 0}});  // no height
   DefinePolygonStock(engine, 4, {{0, 0}, {nan, 0}, {10, 10}});
   DefinePolygonStock(engine, 5, {{0, 0}, {10, 0}, {10, 10}}, 1);
