@@ -20,6 +20,11 @@ void solutie::CommitLayout(const TSearchLayout& best, int32_t stockIndex,
 int32_t solutie::RepeatLayout(int32_t layoutPosition, int32_t r, int32_t c,
                               const std::vector<int32_t>& stockOrder, const part2d_array_any& parts,
                               const TRunSettings& settings) {
+  // Each piece of the layout takes the first unplaced twin of its part by
+  // index. Parts only become placed here, and twins stay twins, so the next
+  // repetition's search for the same piece starts after the twin it took:
+  // a million equal sheets would otherwise scan a million parts per piece.
+  std::vector<size_t> searchFrom(FLayouts.ItemAt(layoutPosition)->FPieces.size(), 0);
   int32_t i = 1;
   for (; i < c && static_cast<size_t>(r + i) < stockOrder.size(); ++i) {
     const int32_t stock = stockOrder[static_cast<size_t>(r + i)];
@@ -31,7 +36,7 @@ int32_t solutie::RepeatLayout(int32_t layoutPosition, int32_t r, int32_t c,
     for (size_t j = 0; j < original.FPieces.size() && matched; ++j) {
       const part2d_any& placedPart = parts[static_cast<size_t>(original.FPieces[j].FPartIndex)];
       matched = false;
-      for (size_t k = 0; k < parts.size(); ++k) {
+      for (size_t k = searchFrom[j]; k < parts.size(); ++k) {
         const part2d_any& twin = parts[k];
         if (IsPlaced(static_cast<int32_t>(k)) || !IsNestable(twin) ||
             !SamePart(twin, placedPart, settings.Precision, settings.RotationCenter)) {
@@ -45,6 +50,7 @@ int32_t solutie::RepeatLayout(int32_t layoutPosition, int32_t r, int32_t c,
           piece.FPlacedHoles[h].FId = twin.FHoles[h].FId;
         }
         FPartStock[k] = stock;
+        searchFrom[j] = k + 1;
         matched = true;
         break;
       }

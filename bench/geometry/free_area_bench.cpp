@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/geometry/shape_corpus.h"
+#include "tests/fixtures/shape_corpus.h"
 #include "varnest/geometry/contact.h"
 
 namespace varnest {
@@ -25,7 +25,7 @@ void BM_FreeAreaOfAManyEdgedDefect(benchmark::State& state) {
   }
   const TPolygon sheet =
       corpus::Measured(corpus::MakePolygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}}));
-  const TPolygon defect = corpus::Measured(corpus::MakePolygonFrom(points));
+  const TPolygon defect = corpus::Measured(corpus::MakePolygon(points));
   const std::vector<TEdgeGeometry> outline = EdgesOf(sheet, corpus::kPrecision);
   const std::vector<std::vector<TEdgeGeometry>> holes = {EdgesOf(defect, corpus::kPrecision)};
   for (auto _ : state) benchmark::DoNotOptimize(FreeArea(outline, holes));

@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "tests/geometry/shape_corpus.h"
+#include "tests/fixtures/shape_corpus.h"
 #include "varnest/geometry/offset.h"
 
 namespace varnest {

@@ -260,6 +260,28 @@ TEST_F(Program, HostileProblemsAreRefusedOrNamedWithTheReason) {
   }
 }
 
+// Every problem file the reader's fuzzer keeps (the hostile ones and those it
+// once failed on) ends the program with a layout or with a message, never
+// with an abort or a half-written file.
+// (A million parts on a million sheets takes the layout check a minute; the
+// engine's side of it is ManyEqualSheetsTakeEachPartOnce.)
+TEST_F(Program, EveryReaderCorpusFileGivesALayoutOrAMessage) {
+  for (const auto& entry : fs::directory_iterator(VARNEST_READER_CORPUS_DIR)) {
+    if (entry.path().filename() == "hostile-huge-quantity.json") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    Spit(Path("out.json"), "KEEP\n");
+    const Result r = Run({"nest", entry.path().string(), "-q", "--level", "1", "--time-limit", "10",
+                          "-o", "out.json"});
+    ASSERT_TRUE(r.status == 0 || r.status == 2) << r.status << "\n" << r.err;
+    if (r.status == 2) {
+      EXPECT_FALSE(r.err.empty());
+      EXPECT_EQ(Slurp(Path("out.json")), "KEEP\n");
+    } else {
+      EXPECT_NE(Slurp(Path("out.json")), "KEEP\n");
+    }
+  }
+}
+
 TEST_F(Program, DemoProblemRoundTrip) {
   const Result printed = Run({"demo-problem"});
   ASSERT_EQ(printed.status, 0) << printed.err;

@@ -489,5 +489,36 @@ TEST(Faults, ACutterTypeSetDuringTheRunWaitsForTheNextRun) {
   EXPECT_EQ(changed.get_CutterType(), 1);  // kept for the next run
 }
 
+// Many equal sheets filled with copies of one layout: each copy's pieces
+// used to look for their parts from the first part on, so a million circles
+// on a million equal sheets took hours after a search of half a second
+// (found with the reader's fuzz corpus). Each piece takes the first unplaced
+// twin, every part is placed once, and the copies are sound.
+TEST(Faults, ManyEqualSheetsTakeEachPartOnce) {
+  constexpr int32_t kCount = 200000;
+  TVarnest2D engine;
+  const Outcome outcome = Nest(engine, [](TVarnest2D& e) {
+    e.set_OptimizationLevel(1);
+    e.set_NumberOfStockPieces(kCount);
+    for (int32_t s = 0; s < kCount; ++s) e.SetStock(s, 1, 0, 0, 0, 5, 0, 0.0, 0, s);
+    e.set_NumberOfParts(kCount);
+    for (int32_t p = 0; p < kCount; ++p) e.SetPart(p, 1, 0, 0, 0, 1, 0, 0.0, 0, 0, 0, 0, p);
+  });
+  ASSERT_EQ(outcome.placed, kCount);
+  std::vector<uint8_t> seen(kCount, 0);
+  for (const check::Sheet& sheet : outcome.sheets) {
+    for (const check::PlacedPiece& piece : sheet.pieces) {
+      ASSERT_EQ(seen[static_cast<size_t>(piece.partIndex)], 0) << piece.partIndex;
+      seen[static_cast<size_t>(piece.partIndex)] = 1;
+    }
+  }
+  ASSERT_GE(outcome.sheets.size(), 3u);
+  const std::vector<check::Sheet> ends = {outcome.sheets.front(), outcome.sheets[1],
+                                          outcome.sheets.back()};
+  for (const check::Finding& finding : check::CheckLayout(ends)) {
+    ADD_FAILURE() << check::Describe(finding, ends);
+  }
+}
+
 }  // namespace
 }  // namespace varnest

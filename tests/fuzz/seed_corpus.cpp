@@ -29,8 +29,8 @@
 #include "cli/problem_format.h"
 #include "fixtures/problem_entries.h"
 #include "fixtures/shapes.h"
+#include "tests/fixtures/shape_corpus.h"
 #include "tests/fuzz/engine_case.h"
-#include "tests/geometry/shape_corpus.h"
 #include "tests/grid/shape_builder.h"
 #include "varnest/model/run_limits.h"
 

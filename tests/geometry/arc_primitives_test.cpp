@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "tests/geometry/shape_corpus.h"
+#include "tests/fixtures/shape_corpus.h"
 #include "varnest/geometry/arc_primitives.h"
 #include "varnest/geometry/fuzzy.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tests/geometry/shape_corpus.h"
+#include "tests/fixtures/shape_corpus.h"
 #include "varnest/geometry/arc_primitives.h"
 #include "varnest/geometry/base_shape.h"
 #include "varnest/geometry/circle.h"

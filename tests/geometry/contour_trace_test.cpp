@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tests/geometry/shape_corpus.h"
+#include "tests/fixtures/shape_corpus.h"
 #include "varnest/geometry/arc_primitives.h"
 #include "varnest/geometry/contour_trace.h"
 #include "varnest/geometry/offset.h"
@@ -20,12 +20,12 @@ TOffsetPolygon Traced(const TPolygon& raw) {
   return result;
 }
 
-void ExpectVertices(const TPolygon& p, std::initializer_list<corpus::XY> expected) {
+void ExpectVertices(const TPolygon& p, std::initializer_list<TPoint2D> expected) {
   ASSERT_EQ(p.FVertices.size(), expected.size());
   size_t i = 0;
-  for (const corpus::XY& e : expected) {
-    EXPECT_NEAR(p.FVertices[i].X, e.x, 1e-12) << "vertex " << i;
-    EXPECT_NEAR(p.FVertices[i].Y, e.y, 1e-12) << "vertex " << i;
+  for (const TPoint2D& e : expected) {
+    EXPECT_NEAR(p.FVertices[i].X, e.X, 1e-12) << "vertex " << i;
+    EXPECT_NEAR(p.FVertices[i].Y, e.Y, 1e-12) << "vertex " << i;
     ++i;
   }
 }
@@ -56,7 +56,7 @@ TEST(TraceContourFrom, AnyPointOfTheBoundaryGivesTheSameContour) {
       MakePolygon({{0, 0}, {10, 0}, {10, 10}, {3, 10}, {3, 13}, {5, 13}, {5, 8}, {0, 8}}));
   struct Case {
     TTraceStart start;
-    std::initializer_list<corpus::XY> expected;
+    std::initializer_list<TPoint2D> expected;
   };
   const Case cases[] = {
       {{1, {10, 5}, 0}, {{10, 0}, {10, 10}, {5, 10}, {5, 8}, {0, 8}, {0, 0}}},

@@ -4,7 +4,7 @@
 #include <random>
 #include <tuple>
 
-#include "tests/geometry/shape_corpus.h"
+#include "tests/geometry/measure.h"
 #include "varnest/geometry/arc_primitives.h"
 #include "varnest/geometry/intersection.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "check/flatten.h"
-#include "tests/geometry/shape_corpus.h"
+#include "tests/geometry/measure.h"
 #include "varnest/geometry/arc_primitives.h"
 #include "varnest/geometry/offset.h"
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <random>
 
-#include "tests/geometry/shape_corpus.h"
+#include "tests/geometry/measure.h"
 #include "varnest/geometry/arc_primitives.h"
 #include "varnest/geometry/finite.h"
 #include "varnest/geometry/offset.h"

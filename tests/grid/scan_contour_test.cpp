@@ -20,7 +20,8 @@ using testing::SetArc;
 constexpr double kPrecision = 1e-6;
 constexpr double kPi = std::numbers::pi;
 
-TScanContour ContourOf(const TPolygon& polygon) {
+TScanContour ContourOf(TPolygon polygon) {
+  testing::CompleteArcEnds(polygon);
   return PrepareScanContour(0, &polygon, nullptr, kPrecision);
 }
 
@@ -42,6 +43,7 @@ TPoint2D OnCircle(TPoint2D c, double r, double degrees) {
 TPolygon ArcOutline(TPoint2D center, TPoint2D from, TPoint2D to, bool clockwise) {
   TPolygon polygon = MakePolygon({from, to});
   SetArc(polygon, 0, center, clockwise);
+  testing::CompleteArcEnds(polygon);
   return polygon;
 }
 

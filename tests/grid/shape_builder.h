@@ -1,8 +1,9 @@
 #pragma once
-// Building outlines for the grid tests and benchmarks: straight and arc
-// edges, the exact box (arcs included) and the move into the frame that the
-// rasteriser expects (box starting at the origin). Written here so the grid
-// tests do not depend on the kernel's own box and translation operations.
+// Framing outlines of the shape corpus for the grid tests and benchmarks: the
+// arcs' end points, the exact box (arcs included) and the move into the frame
+// that the rasteriser expects (box starting at the origin). Written here so
+// the grid tests do not depend on the kernel's own box and translation
+// operations.
 
 #include <algorithm>
 #include <cmath>
@@ -11,31 +12,27 @@
 #include <numbers>
 #include <vector>
 
+#include "tests/fixtures/shape_corpus.h"
 #include "varnest/geometry/circle.h"
 #include "varnest/geometry/polygon.h"
 #include "varnest/model/hole.h"
 
 namespace varnest::testing {
 
-inline TPolygon MakePolygon(const std::vector<TPoint2D>& points) {
-  TPolygon polygon(static_cast<int32_t>(points.size()));
-  for (size_t i = 0; i < points.size(); ++i) {
-    polygon.FVertices[i] = TPolygonVertex{static_cast<int32_t>(i), points[i].X, points[i].Y};
-  }
-  return polygon;
-}
+using corpus::MakePolygon;
+using corpus::SetArc;
 
-// Makes edge `edge` an arc about `center`; the radius is taken from the start
-// vertex, as the engine does.
-inline void SetArc(TPolygon& polygon, size_t edge, TPoint2D center, bool clockwise) {
+// The arc data the rasteriser reads besides the definition: the end points
+// and the radius, taken from the start vertex as the engine does.
+inline void CompleteArcEnds(TPolygon& polygon) {
   const size_t n = polygon.FVertices.size();
-  TPolygonArc& arc = polygon.FArcs[edge];
-  arc.IsArc = 1;
-  arc.Clockwise = clockwise ? 1 : 0;
-  arc.Center = center;
-  arc.StartPoint = PointOf(polygon.FVertices[edge]);
-  arc.EndPoint = PointOf(polygon.FVertices[(edge + 1) % n]);
-  arc.Radius = std::hypot(arc.StartPoint.X - center.X, arc.StartPoint.Y - center.Y);
+  for (size_t edge = 0; edge < n; ++edge) {
+    TPolygonArc& arc = polygon.FArcs[edge];
+    if (arc.IsArc == 0) continue;
+    arc.StartPoint = PointOf(polygon.FVertices[edge]);
+    arc.EndPoint = PointOf(polygon.FVertices[(edge + 1) % n]);
+    arc.Radius = std::hypot(arc.StartPoint.X - arc.Center.X, arc.StartPoint.Y - arc.Center.Y);
+  }
 }
 
 // Counter-clockwise start angle and sweep (radians, sweep in (0, 2 pi]) of an
@@ -58,8 +55,10 @@ inline bool AngleOnSpan(double angle, double start, double sweep) {
 }
 
 // The exact box: vertices, and the axis points of every arc that passes them.
+// The arcs' end points and radii are completed first.
 inline void FitBox(TPolygon& polygon) {
   if (polygon.FVertices.empty()) return;
+  CompleteArcEnds(polygon);
   double minX = polygon.FVertices[0].X, maxX = minX;
   double minY = polygon.FVertices[0].Y, maxY = minY;
   auto take = [&](double x, double y) {

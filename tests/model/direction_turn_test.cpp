@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/geometry/shape_corpus.h"
+#include "tests/fixtures/shape_corpus.h"
 #include "varnest/model/direction_turn.h"
 
 namespace varnest {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tests/geometry/shape_corpus.h"
+#include "tests/fixtures/shape_corpus.h"
 #include "varnest/model/hole_usability.h"
 
 namespace varnest {
