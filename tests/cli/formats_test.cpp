@@ -13,6 +13,7 @@
 #include "cli/json_writer.h"
 #include "cli/layout_format.h"
 #include "cli/problem_format.h"
+#include "fixtures/problem_texts.h"
 
 namespace varnest::cli {
 namespace {
@@ -26,15 +27,7 @@ TEST(ProblemFormat, WrittenProblemReadsBackTheSame) {
 }
 
 TEST(ProblemFormat, QuantitiesExpandIntoConsecutiveCopies) {
-  const char* text = R"({
-    "stocks": [{"circle": {"center": {"x": 0, "y": 0}, "radius": 50}, "quantity": 2, "id": 9}],
-    "parts": [
-      {"quantity": 3, "circle": {"center": {"x": 0, "y": 0}, "radius": 1}},
-      {"quantity": 2, "id": 7, "circle": {"center": {"x": 0, "y": 0}, "radius": 1}},
-      {"quantity": 0, "id": 99, "circle": {"center": {"x": 0, "y": 0}, "radius": 1}},
-      {"quantity": 3, "id": 10, "id_step": 5, "circle": {"center": {"x": 0, "y": 0}, "radius": 1}},
-      {"circle": {"center": {"x": 0, "y": 0}, "radius": 1}}
-    ]})";
+  const char* text = fixtures::kQuantitiesProblem;
   const Problem problem = ReadProblem(ParseJson(text, "q.json"), "q.json");
   std::vector<int32_t> ids, entries;
   for (const Copy& copy : ExpandParts(problem)) {

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fixtures/problem_texts.h"
 #include "tests/cli/program_runner.h"
 
 namespace {
@@ -32,14 +33,7 @@ Json Without(Json layout, const char* key) {
 }
 
 // A sound problem; every bad input below changes one thing in it.
-constexpr const char* kSound = R"({
-  "stocks": [{"polygon": {"vertices": [{"x": 0, "y": 0}, {"x": 100, "y": 0}, {"x": 100, "y": 50}, {"x": 0, "y": 50}]}}],
-  "parts": [{"quantity": 4, "rotation_step": 90,
-             "polygon": {"vertices": [{"x": 0, "y": 0}, {"x": 20, "y": 0}, {"x": 20, "y": 10}, {"x": 0, "y": 10}],
-                         "arcs": [{"edge": 1, "center": {"x": 20, "y": 5}, "clockwise": false}]},
-             "holes": [{"nest_inside": true, "polygon": {"vertices": [{"x": 5, "y": 2}, {"x": 8, "y": 2}, {"x": 8, "y": 5}],
-                                                           "arcs": [{"edge": 0, "center": {"x": 6.5, "y": 2}}]}}]}]
-})";
+constexpr const char* kSound = varnest::fixtures::kSoundProblem;
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
   const size_t at = text.find(from);

@@ -28,6 +28,7 @@
 #include "cli/json_writer.h"
 #include "cli/problem_format.h"
 #include "fixtures/problem_entries.h"
+#include "fixtures/problem_texts.h"
 #include "fixtures/shapes.h"
 #include "tests/fixtures/shape_corpus.h"
 #include "tests/fuzz/engine_case.h"
@@ -646,23 +647,8 @@ std::vector<TSeed> EngineSeeds() {
 std::vector<uint8_t> Text(const std::string& text) { return {text.begin(), text.end()}; }
 
 std::vector<TSeed> ReaderSeeds() {
-  const std::string sound = R"({
-  "stocks": [{"polygon": {"vertices": [{"x": 0, "y": 0}, {"x": 100, "y": 0}, {"x": 100, "y": 50}, {"x": 0, "y": 50}]}}],
-  "parts": [{"quantity": 4, "rotation_step": 90,
-             "polygon": {"vertices": [{"x": 0, "y": 0}, {"x": 20, "y": 0}, {"x": 20, "y": 10}, {"x": 0, "y": 10}],
-                         "arcs": [{"edge": 1, "center": {"x": 20, "y": 5}, "clockwise": false}]},
-             "holes": [{"nest_inside": true, "polygon": {"vertices": [{"x": 5, "y": 2}, {"x": 8, "y": 2}, {"x": 8, "y": 5}],
-                                                           "arcs": [{"edge": 0, "center": {"x": 6.5, "y": 2}}]}}]}]
-})";
-  const std::string quantities = R"({
-    "stocks": [{"circle": {"center": {"x": 0, "y": 0}, "radius": 50}, "quantity": 2, "id": 9}],
-    "parts": [
-      {"quantity": 3, "circle": {"center": {"x": 0, "y": 0}, "radius": 1}},
-      {"quantity": 2, "id": 7, "circle": {"center": {"x": 0, "y": 0}, "radius": 1}},
-      {"quantity": 0, "id": 99, "circle": {"center": {"x": 0, "y": 0}, "radius": 1}},
-      {"quantity": 3, "id": 10, "id_step": 5, "circle": {"center": {"x": 0, "y": 0}, "radius": 1}},
-      {"circle": {"center": {"x": 0, "y": 0}, "radius": 1}}
-    ]})";
+  const std::string sound = varnest::fixtures::kSoundProblem;
+  const std::string quantities = varnest::fixtures::kQuantitiesProblem;
   const std::string esicup = R"({"name": "small strip", "strip_height": 10.0, "items": [
     {"id": 0, "demand": 3, "allowed_orientations": [0.0, 90.0, 180.0, 270.0],
      "shape": {"type": "simple_polygon", "data": [[0.0, 0.0], [4.0, 0.0], [4.0, 2.0], [0.0, 2.0], [0.0, 0.0]]}},
