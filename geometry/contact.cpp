@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 namespace varnest {
 
@@ -406,6 +407,18 @@ class TFreeLength {
     return length;
   }
 
+  // The lowest and the highest height of the outline's pieces: both are
+  // breaks, and the free length is zero beyond them.
+  std::pair<double, double> OutlineHeights() const {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (const TMonotonePiece& piece : FContours[0].Pieces) {
+      low = std::min(low, piece.Low.Y);
+      high = std::max(high, piece.High.Y);
+    }
+    return {low, high};
+  }
+
   // Every height at which a piece starts or ends: the integrand is smooth
   // between them but for kinks where boundaries cross.
   std::vector<double> Breaks() const {
@@ -609,6 +622,12 @@ double FreeArea(std::span<const TEdgeGeometry> outline,
   AppendCrossingHeights(outline, holes, 1e-12 * width, breaks);
   std::sort(breaks.begin(), breaks.end());
   breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+  // Nothing is free above or below the outline. A defect reaching far beyond
+  // it would add bands there that hold nothing, and widen the tolerance by
+  // its span (a defect of 100000 edges 1e71 away took seconds, and left the
+  // sheet's own bands unrefined; found by the fuzzer).
+  const auto [low, high] = length.OutlineHeights();
+  std::erase_if(breaks, [&](double y) { return y < low || y > high; });
   if (breaks.size() < 2) return 0.0;
   const double span = breaks.back() - breaks.front();
   const double tolerance = 1e-12 * span * std::max(width, span);
