@@ -7,6 +7,9 @@
 #include <set>
 #include <sstream>
 
+#include "varnest/model/rotations.h"
+#include "varnest/model/run_settings.h"
+
 namespace varnest::cli {
 
 namespace {
@@ -99,9 +102,12 @@ double RotationStepFor(const std::vector<double>& orientations, bool& exact) {
   if (wanted.empty()) wanted.insert(0);
   int64_t step = kFullTurn;
   for (const int64_t u : wanted) step = std::gcd(step, u);
-  std::set<int64_t> offered;
-  for (int64_t u = 0; u < kFullTurn; u += step) offered.insert(u);
-  exact = offered == wanted;
+  // Every wanted angle is a multiple of the step, so the step offers exactly
+  // the wanted ones when they all lie within the turn and are as many as
+  // the step's multiples are (counted, not listed: a step of one unit has
+  // 360 million).
+  exact = *wanted.begin() >= 0 && *wanted.rbegin() < kFullTurn &&
+          static_cast<int64_t>(wanted.size()) == kFullTurn / step;
   return step == kFullTurn ? 0.0 : static_cast<double>(step) / kUnitsPerDegree;
 }
 
@@ -153,11 +159,15 @@ Problem ReadEsicup(const Json& document, const std::string& file, std::vector<st
 
     // Side by side, each copy in its narrowest allowed orientation that fits
     // the strip's height; that length always holds every item.
+    // The turns are the engine's: a step finer than it turns by is turned
+    // by its least step (a millionth of a degree asked for 360 million
+    // extents here; found by the fuzzer).
     double narrowest = std::numeric_limits<double>::infinity();
+    const double turn = varnest::RotationStepFor(part.rotationStep);
     const int32_t turns =
-        part.rotationStep > 0 ? static_cast<int32_t>(360.0 / part.rotationStep) : 1;
+        part.rotationStep > 0 ? NumberOfRotationsForStep(part.rotationStep, kDefaultPrecision) : 1;
     for (int32_t k = 0; k < turns; ++k) {
-      const Extent extent = TurnedExtent(part.shape, k * part.rotationStep);
+      const Extent extent = TurnedExtent(part.shape, k * turn);
       if (extent.height <= height) narrowest = std::min(narrowest, extent.width);
     }
     if (!std::isfinite(narrowest)) {

@@ -626,7 +626,9 @@ double FreeArea(std::span<const TEdgeGeometry> outline,
   // it would add bands there that hold nothing, and widen the tolerance by
   // its span (a defect of 100000 edges 1e71 away took seconds, and left the
   // sheet's own bands unrefined; found by the fuzzer).
-  const auto [low, high] = length.OutlineHeights();
+  const std::pair<double, double> heights = length.OutlineHeights();
+  const double low = heights.first;
+  const double high = heights.second;
   std::erase_if(breaks, [&](double y) { return y < low || y > high; });
   if (breaks.size() < 2) return 0.0;
   const double span = breaks.back() - breaks.front();
