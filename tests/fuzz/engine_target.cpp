@@ -553,7 +553,11 @@ class TJudgement {
       };
       const std::optional<double> lower = free(check::Bias::kShrink, check::Bias::kGrow);
       const std::optional<double> upper = free(check::Bias::kGrow, check::Bias::kShrink);
-      if (!lower || !upper) return std::nullopt;
+      // Bounds out of order mean Boost.Geometry lost a difference: with a
+      // defect circle through two corners of a square sheet, the inscribed
+      // polygon met the square at those corners and the difference came out
+      // empty. Such a sheet cannot be measured this way.
+      if (!lower || !upper || *lower > *upper) return std::nullopt;
       return std::make_pair(*lower, *upper);
     } catch (const std::exception&) {
       return std::nullopt;
