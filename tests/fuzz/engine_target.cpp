@@ -570,6 +570,7 @@ class TJudgement {
   void CheckUtilisation(size_t s) {
     const check::Sheet& sheet = FRun.sheets[s];
     double placed = 0.0;
+    double gross = 0.0;
     for (const check::PlacedPiece& piece : sheet.pieces) {
       const cli::PartEntry* entry =
           piece.partIndex >= 0 && piece.partIndex < static_cast<int32_t>(FRun.parts.size())
@@ -577,7 +578,13 @@ class TJudgement {
               : nullptr;
       placed += entry != nullptr ? NetArea(entry->shape, entry->holes)
                                  : NetArea(piece.outline, piece.holes);
+      gross += entry != nullptr ? std::fabs(check::ExactArea(entry->shape))
+                                : std::fabs(check::ExactArea(piece.outline));
     }
+    // Parts whose holes take nearly all their area leave a net area made of
+    // rounding (a part and its equal hole left 4e-12 of 9580, which the
+    // engine and this sum round differently); no ratio can be judged then.
+    if (placed <= 1e-9 * gross) return;
     if (!(sheet.utilization > 0.0) || !std::isfinite(sheet.utilization)) {
       Fail("sheet " + std::to_string(s) + " reports utilisation " +
            std::to_string(sheet.utilization));
