@@ -3,6 +3,7 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_SEED ?= 0
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -53,7 +54,7 @@ test-clang: deps
 # Builds the fuzzers with Clang and runs each for FUZZ_SECONDS seconds on a
 # copy of the checked-in corpus; fails on any finding (docs/fuzzing.md).
 fuzz: deps
-	FUZZ_BUILD=$(FUZZ_BUILD) JOBS=$(JOBS) ./scripts/fuzz.sh $(FUZZ_SECONDS)
+	FUZZ_BUILD=$(FUZZ_BUILD) JOBS=$(JOBS) FUZZ_SEED=$(FUZZ_SEED) ./scripts/fuzz.sh $(FUZZ_SECONDS)
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -7,8 +7,10 @@
 #   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]     targets: engine reader
 #
 # Environment: FUZZ_BUILD (build folder, default build-fuzz), JOBS (build
-# jobs, default 1). Findings are written to $FUZZ_BUILD/findings/TARGET/;
-# the repository is never written to.
+# jobs, default 1), FUZZ_SEED (libFuzzer's random seed; 0, the default,
+# draws one; CI fixes one so that its run is repeatable). Findings are
+# written to $FUZZ_BUILD/findings/TARGET/; the repository is never written
+# to.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,7 +39,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$findings"
   cp tests/fuzz/corpus/"$target"/* "$corpus"/
   options=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 -print_final_stats=1
-           -artifact_prefix="$findings/")
+           -artifact_prefix="$findings/" -seed="${FUZZ_SEED:-0}")
   case "$target" in
     engine) options+=(-max_len=8192) ;;
     reader) options+=(-dict=tests/fuzz/reader.dict) ;;
