@@ -35,6 +35,7 @@ class TDecoders {
           main.FStockOrder, main.FGrids, main.FSolution, main.FRandom, main.FRandomSeed,
           main.FStopRequested, main.FSearchDone));
     }
+    FPending.reserve(static_cast<size_t>(ChunkSize()));
   }
 
   // The workers decode the candidates of the stock being searched.
@@ -47,6 +48,10 @@ class TDecoders {
   // callbacks as it always has; a few per worker otherwise, so that a stop
   // from a callback is seen soon.
   int32_t ChunkSize() const { return FPool.Size() == 1 ? 1 : 4 * FPool.Size(); }
+
+  // The chromosomes of the chunk being evaluated; room for a whole chunk is
+  // taken once, so that the generations allocate nothing.
+  std::vector<ChromosomeDemandNested*>& Pending() { return FPending; }
 
   void DecodeAll(std::span<ChromosomeDemandNested* const> chromosomes, const stock2d_any& stock) {
     if (FWorkers.empty()) {
@@ -63,6 +68,7 @@ class TDecoders {
   TSearchContext& FMain;
   TWorkerPool FPool;
   std::vector<std::unique_ptr<TSearchContext>> FWorkers;
+  std::vector<ChromosomeDemandNested*> FPending;
 };
 
 // Evaluations 0 .. count - 1 of one generation, in their serial order, in
@@ -77,8 +83,7 @@ template <typename Prepare, typename Fold>
 int32_t Evaluate(TDecoders& decoders, const stock2d_any& stock, int32_t count, Prepare prepare,
                  Fold fold) {
   const int32_t chunk = decoders.ChunkSize();
-  std::vector<ChromosomeDemandNested*> pending;
-  pending.reserve(static_cast<size_t>(chunk));
+  std::vector<ChromosomeDemandNested*>& pending = decoders.Pending();
   for (int32_t begin = 0; begin < count; begin += chunk) {
     const int32_t end = std::min(count, begin + chunk);
     pending.clear();
