@@ -82,7 +82,11 @@ const TCircle* FittingCircle(const TSearchContext& context, const part2d_any& pa
 
 // Under separate fitting the plain grid was fitted, and the grown grid reaches
 // the growth distance (k whole strips) further on its low sides, so it is
-// stamped that much further down and left.
+// stamped that much further down and left. Left by the scaled distance as the
+// rasteriser rounds it: a scale cut to a whole number would stamp short by up
+// to one part in the scale, which on a sheet tens of thousands wide is
+// hundredths of a unit of clearance, and below a scale of 1 would not shift
+// the stamp at all.
 void StampPosition(const TSearchContext& context, int32_t x, int32_t line, int32_t& stampX,
                    int32_t& stampLine) {
   stampX = x;
@@ -91,8 +95,9 @@ void StampPosition(const TSearchContext& context, int32_t x, int32_t line, int32
   const TRunSettings& settings = context.FSettings;
   const int32_t k = static_cast<int32_t>(
       std::min(settings.GrowthStrips(), static_cast<double>(kGridCoordinateLimit)));
-  stampX = TruncToInt32(static_cast<double>(x) -
-                        std::trunc(settings.Scale) * static_cast<double>(k) * settings.Resolution);
+  const int32_t shift = ScaledRound(static_cast<double>(k) * settings.Resolution * settings.Scale);
+  stampX = static_cast<int32_t>(
+      std::clamp<int64_t>(int64_t{x} - shift, -kGridCoordinateLimit, kGridCoordinateLimit));
   stampLine = line - k;
 }
 
