@@ -1,0 +1,1 @@
+// Chaining and nesting the pieces of a drawing.
