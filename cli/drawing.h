@@ -44,6 +44,9 @@ struct Circle {
 struct Drawing {
   std::vector<Edge> edges;
   std::vector<Circle> circles;
+  // The length of the file's own unit, which tolerances given for the file
+  // are stated in.
+  double millimetresPerUnit = 1.0;
   // What a reader met and left out, each naming its place ("layer CUT,
   // handle 2F: a text is not a contour").
   std::vector<std::string> warnings;

@@ -1,5 +1,6 @@
 // varnest: the command-line face of the engine.
-//   varnest nest [PROBLEM.json] [-o LAYOUT.json] [--svg LAYOUT.svg] [flags]
+//   varnest nest [PROBLEM.json] [--part F.dxf:N] [--stock S.dxf] [-o LAYOUT.json]
+//                [--svg LAYOUT.svg] [--dxf LAYOUT.dxf] [flags]
 //   varnest strip INSTANCE.json [--time-limit S] [-o LAYOUT.json] [--svg LAYOUT.svg] [flags]
 //   varnest validate PROBLEM.json LAYOUT.json
 //   varnest demo-problem
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
              "Problem file (ours or an ESICUP instance); '-' reads standard input; without one, "
              "the built-in demo problem");
   flags.AddTo(*nestCommand);
+  DrawingFlags drawings;
+  drawings.AddTo(*nestCommand);
   nestCommand
       ->add_option("--time-limit", nest.timeLimit,
                    "Seconds for the search (default: none); the best layout found by then is "
@@ -82,7 +85,7 @@ int main(int argc, char** argv) {
   }
 
   try {
-    if (*nestCommand) return RunNestCommand(nest, flags);
+    if (*nestCommand) return RunNestCommand(nest, flags, drawings);
     if (*stripCommand) return RunStripCommand(strip, stripFlags);
     if (*validateCommand) return RunValidateCommand(problemPath, layoutPath);
     if (*demoCommand) {

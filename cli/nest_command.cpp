@@ -103,12 +103,107 @@ PartOverrides ParameterFlags::PartOverridesOf() const {
   return overrides;
 }
 
-Problem LoadProblem(const std::string& path, const ParameterFlags& flags, bool quiet) {
+void DrawingFlags::AddTo(CLI::App& command) {
+  command.add_option("--part", FParts,
+                     "Parts from a DXF or SVG drawing: FILE[:QUANTITY][:step=DEGREES][:mirror]"
+                     "[:priority=N]; each closed outline with its holes is a part; repeatable");
+  command.add_option("--stock", FStocks,
+                     "Stock sheets from a DXF or SVG drawing: FILE[:QUANTITY or *]"
+                     "[:priority=N]; each outline a sheet, the contours inside it its defects");
+  command.add_option("--sheet", FSheets,
+                     "A rectangular stock sheet: WIDTHxHEIGHT[:QUANTITY or *]; repeatable");
+  command
+      .add_option("--layers", FOptions.layers, "DXF layers that hold cut contours (default: all)")
+      ->delimiter(',');
+  command
+      .add_option("--units", FOptions.units,
+                  "Unit of the DXF drawings, over their $INSUNITS: mm, cm, m, in or ft")
+      ->check(CLI::IsMember({"mm", "cm", "m", "in", "ft"}));
+  command
+      .add_option("--join-tolerance", FOptions.joinTolerance,
+                  "Contour ends this close join, in the drawing's unit (default 0.01)")
+      ->check(CLI::PositiveNumber);
+  command
+      .add_option("--chord-tolerance", FOptions.chordTolerance,
+                  "Largest distance of the segments that stand for ellipses, splines and "
+                  "Bézier curves from them, in millimetres (default 0.01)")
+      ->check(CLI::PositiveNumber);
+  command.add_option("--sheet-marker", FOptions.sheetMarker,
+                     "Id or class of the SVG elements that are the sheet (default: sheet)");
+}
+
+namespace {
+
+// "1000x500[:QUANTITY or *]".
+StockEntry RectangleSheet(const std::string& text) {
+  const auto bad = [&] {
+    return InputError("--sheet " + text, "",
+                      "expected WIDTHxHEIGHT[:QUANTITY or *] with positive sizes");
+  };
+  const size_t colon = text.find(':');
+  const std::string size = text.substr(0, colon);
+  const size_t x = size.find('x');
+  if (x == std::string::npos) throw bad();
+  double width = 0.0, height = 0.0;
+  try {
+    size_t used = 0;
+    width = std::stod(size.substr(0, x), &used);
+    if (used != x) throw bad();
+    height = std::stod(size.substr(x + 1), &used);
+    if (used != size.size() - x - 1) throw bad();
+  } catch (const std::logic_error&) {
+    throw bad();
+  }
+  if (!(width > 0.0 && height > 0.0 && std::isfinite(width) && std::isfinite(height))) throw bad();
+  StockEntry stock;
+  std::vector<check::Vertex> corners(4);
+  const double xs[4] = {0.0, width, width, 0.0};
+  const double ys[4] = {0.0, 0.0, height, height};
+  for (int32_t i = 0; i < 4; ++i) corners[static_cast<size_t>(i)] = {xs[i], ys[i], i};
+  stock.shape = check::Shape::Polygon(std::move(corners));
+  if (colon != std::string::npos) {
+    const std::string quantity = text.substr(colon + 1);
+    if (quantity == "*") {
+      stock.identity.unlimited = true;
+    } else {
+      const DrawingSpec spec = ParseDrawingSpec("sheet:" + quantity);
+      if (!spec.quantity) throw bad();
+      stock.identity.quantity = *spec.quantity;
+    }
+  }
+  return stock;
+}
+
+}  // namespace
+
+void DrawingFlags::AddTo(Problem& problem) const {
+  std::vector<DrawingSpec> parts, stocks;
+  for (const std::string& text : FParts) parts.push_back(ParseDrawingSpec(text));
+  for (const std::string& text : FStocks) stocks.push_back(ParseDrawingSpec(text));
+  std::vector<std::string> warnings;
+  AddDrawingParts(problem, parts, FOptions, warnings);
+  AddDrawingStocks(problem, stocks, FOptions, warnings);
+  for (const std::string& text : FSheets) problem.stocks.push_back(RectangleSheet(text));
+  problem.CountUnlimitedStocks();
+  for (const std::string& warning : warnings) {
+    std::fprintf(stderr, "varnest: warning: %s\n", warning.c_str());
+  }
+  if (problem.stocks.empty()) {
+    throw InputError("--part", "", "the parts have no stock to go on: give --stock or --sheet");
+  }
+}
+
+Problem LoadProblem(const std::string& path, const ParameterFlags& flags, bool quiet,
+                    const DrawingFlags* drawings) {
   std::vector<std::string> notes;
-  Problem problem = path.empty() ? DemoProblem() : ReadProblemFile(path, notes);
+  const bool fromDrawings = drawings != nullptr && drawings->GiveParts();
+  Problem problem = !path.empty()  ? ReadProblemFile(path, notes)
+                    : fromDrawings ? Problem{}
+                                   : DemoProblem();
   if (!quiet) {
     for (const std::string& note : notes) std::fprintf(stderr, "varnest: note: %s\n", note.c_str());
   }
+  if (fromDrawings) drawings->AddTo(problem);
   problem.Override(flags.Overrides(), flags.PartOverridesOf());
   return problem;
 }
@@ -192,9 +287,15 @@ void PrintSummary(const Problem& problem, const Layout& layout, std::FILE* to) {
 CLI::Option* NestOptions::AddTo(CLI::App& command, const std::string& problemHelp) {
   CLI::Option* problem = command.add_option("problem", problemPath, problemHelp);
   command.add_option("-o,--output", layoutPath,
-                     "Layout file; without it (and without --svg) the layout goes to "
+                     "Layout file; without it (and without --svg or --dxf) the layout goes to "
                      "standard output");
   command.add_option("--svg", svgPath, "Drawing of the layout");
+  command.add_option("--dxf", dxfPath,
+                     "The sheets as DXF for the cutter, side by side in one file, arcs kept");
+  command.add_flag("--dxf-per-sheet", dxfPerSheet,
+                   "One DXF file per sheet: --dxf out.dxf writes out-0.dxf, out-1.dxf, ...");
+  command.add_flag("--dxf-part-layers", dxf.partLayers,
+                   "Each part on a DXF layer of its own name (PART_name) instead of PARTS");
   command.add_flag("-q,--quiet", quiet, "No progress line, notes or summary");
   command.add_flag("--progress", progress,
                    "Draw the progress line even when standard error is not a terminal");
@@ -211,9 +312,13 @@ bool NestOptions::DrawProgress() const {
 }
 
 LayoutOutputs::LayoutOutputs(const NestOptions& options)
-    : FLayoutPath(!options.layoutPath.empty() ? options.layoutPath
-                                              : (options.svgPath.empty() ? "-" : "")),
-      FSvgPath(options.svgPath) {}
+    : FLayoutPath(!options.layoutPath.empty()
+                      ? options.layoutPath
+                      : (options.svgPath.empty() && options.dxfPath.empty() ? "-" : "")),
+      FSvgPath(options.svgPath),
+      FDxfPath(options.dxfPath),
+      FDxfPerSheet(options.dxfPerSheet),
+      FDxf(options.dxf) {}
 
 namespace {
 
@@ -231,7 +336,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 void LayoutOutputs::Check(const std::string& inputPath) const {
-  for (const auto& [path, flag] : {std::pair{&FLayoutPath, "-o"}, std::pair{&FSvgPath, "--svg"}}) {
+  for (const auto& [path, flag] : {std::pair{&FLayoutPath, "-o"}, std::pair{&FSvgPath, "--svg"},
+                                   std::pair{&FDxfPath, "--dxf"}}) {
     if (path->empty() || *path == "-") continue;
     if (SameFile(*path, inputPath)) {
       throw InputError::AboutFile(inputPath, std::string("is also the output of ") + flag +
@@ -241,15 +347,24 @@ void LayoutOutputs::Check(const std::string& inputPath) const {
   }
 }
 
-void LayoutOutputs::Write(const Layout& layout) const {
+void LayoutOutputs::Write(const Layout& layout, const Problem& problem) const {
   if (!FLayoutPath.empty()) WriteFileAtomically(FLayoutPath, PrettyJson(WriteLayout(layout)));
   if (!FSvgPath.empty()) WriteFileAtomically(FSvgPath, RenderSvg(layout));
+  if (FDxfPath.empty()) return;
+  if (!FDxfPerSheet) {
+    WriteFileAtomically(FDxfPath, LayoutDxf(layout, problem, FDxf));
+    return;
+  }
+  for (size_t s = 0; s < layout.sheets.size(); ++s) {
+    WriteFileAtomically(SheetDxfPath(FDxfPath, s), SheetDxf(layout, s, problem, FDxf));
+  }
 }
 
 std::FILE* LayoutOutputs::SummaryStream() const { return FLayoutPath == "-" ? stderr : stdout; }
 
-int RunNestCommand(const NestOptions& options, const ParameterFlags& flags) {
-  const Problem problem = LoadProblem(options.problemPath, flags, options.quiet);
+int RunNestCommand(const NestOptions& options, const ParameterFlags& flags,
+                   const DrawingFlags& drawings) {
+  const Problem problem = LoadProblem(options.problemPath, flags, options.quiet, &drawings);
   const LayoutOutputs outputs(options);
   outputs.Check(options.problemPath);
   ReportProblemWarnings(problem);
@@ -264,7 +379,7 @@ int RunNestCommand(const NestOptions& options, const ParameterFlags& flags) {
 
   RefuseTooLargeRun(problem, layout, InputName(options.problemPath));
   ReportRunWarnings(problem, layout);
-  outputs.Write(layout);
+  outputs.Write(layout, problem);
   if (!options.quiet) PrintSummary(problem, layout, outputs.SummaryStream());
   return kExitOk;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// `varnest nest [PROBLEM] [-o LAYOUT.json] [--svg LAYOUT.svg] [flags]`.
+// `varnest nest [PROBLEM] [--part DRAWING] [--stock DRAWING] [-o LAYOUT.json]
+// [--svg LAYOUT.svg] [--dxf LAYOUT.dxf] [flags]`.
 //
 // The pieces are kept apart so that another command (strip packing) can
 // reuse them: the parameter flags, the loading of a problem with its
@@ -11,6 +12,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/drawing_parts.h"
+#include "cli/dxf_writer.h"
 #include "cli/exit_status.h"
 #include "cli/layout.h"
 #include "cli/nest_run.h"
@@ -52,8 +55,11 @@ class ParameterFlags {
 
 struct NestOptions {
   std::string problemPath;  // empty: the built-in demo problem; "-": standard input
-  std::string layoutPath;   // empty: standard output, unless an SVG is asked for
+  std::string layoutPath;   // empty: standard output, unless an SVG or DXF is asked for
   std::string svgPath;
+  std::string dxfPath;
+  bool dxfPerSheet = false;  // one DXF file per sheet instead of one with all
+  DxfWriteOptions dxf;
   bool quiet = false;
   bool progress = false;  // the progress line even when standard error is no terminal
   int32_t threads = DefaultThreads();
@@ -61,7 +67,8 @@ struct NestOptions {
   // time limit of its own).
   double timeLimit = 0.0;
 
-  // The problem argument (returned), -o, --svg, -q, --progress and --threads.
+  // The problem argument (returned), -o, --svg, the DXF outputs, -q,
+  // --progress and --threads.
   CLI::Option* AddTo(CLI::App& command, const std::string& problemHelp);
   // The progress line is drawn unless quiet, on a terminal or when asked.
   bool DrawProgress() const;
@@ -78,19 +85,43 @@ class LayoutOutputs {
   // overwrite its own problem).
   void Check(const std::string& inputPath) const;
   // Each file whole or not at all. Throws OutputError.
-  void Write(const Layout& layout) const;
+  void Write(const Layout& layout, const Problem& problem) const;
   // The summary goes to standard error while the layout takes standard output.
   std::FILE* SummaryStream() const;
 
  private:
   std::string FLayoutPath;  // empty: none; "-": standard output
   std::string FSvgPath;     // empty: none
+  std::string FDxfPath;     // empty: none
+  bool FDxfPerSheet = false;
+  DxfWriteOptions FDxf;
+};
+
+// Parts and stocks from drawings (--part, --stock, --sheet) and how the
+// drawings are read.
+class DrawingFlags {
+ public:
+  void AddTo(CLI::App& command);
+  // Whether any part or stock comes from the flags: then the problem is the
+  // problem file's (if one is given) with these added, not the demo.
+  bool GiveParts() const { return !FParts.empty() || !FStocks.empty() || !FSheets.empty(); }
+  // Reads the drawings into the problem; their warnings go to standard
+  // error. Throws InputError.
+  void AddTo(Problem& problem) const;
+
+ private:
+  std::vector<std::string> FParts;
+  std::vector<std::string> FStocks;
+  std::vector<std::string> FSheets;
+  DrawingOptions FOptions;
 };
 
 // The problem of a file (our format or ESICUP) or the demo problem, with the
-// flags applied. Notes of the ESICUP conversion go to standard error unless
-// quiet. Throws InputError.
-Problem LoadProblem(const std::string& path, const ParameterFlags& flags, bool quiet);
+// parts and stocks of the drawing flags added (a problem of drawings alone
+// has no demo parts) and the flags applied. Notes of the ESICUP conversion
+// go to standard error unless quiet. Throws InputError.
+Problem LoadProblem(const std::string& path, const ParameterFlags& flags, bool quiet,
+                    const DrawingFlags* drawings = nullptr);
 
 // ProblemWarnings and RunWarnings (problem_check.h) on standard error.
 void ReportProblemWarnings(const Problem& problem);
@@ -98,6 +129,7 @@ void ReportRunWarnings(const Problem& problem, const Layout& layout);
 // One line per sheet, the parts that were not placed, and a total.
 void PrintSummary(const Problem& problem, const Layout& layout, std::FILE* to);
 
-int RunNestCommand(const NestOptions& options, const ParameterFlags& flags);
+int RunNestCommand(const NestOptions& options, const ParameterFlags& flags,
+                   const DrawingFlags& drawings);
 
 }  // namespace varnest::cli

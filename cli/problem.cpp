@@ -1,5 +1,7 @@
 #include "cli/problem.h"
 
+#include <algorithm>
+
 #include "varnest/engine/varnest2d.h"
 
 namespace varnest::cli {
@@ -89,6 +91,15 @@ void Problem::Override(const Parameters& given, const PartOverrides& overrides) 
   parameters.OverrideWith(given);
   partOverrides = overrides;
   partOverrides.ApplyTo(*this);
+}
+
+void Problem::CountUnlimitedStocks() {
+  int64_t partCopies = 0;
+  for (const PartEntry& part : parts) partCopies += part.identity.quantity;
+  const auto copies = static_cast<int32_t>(std::clamp<int64_t>(partCopies, 1, INT32_MAX));
+  for (StockEntry& stock : stocks) {
+    if (stock.identity.unlimited) stock.identity.quantity = copies;
+  }
 }
 
 }  // namespace varnest::cli

@@ -55,6 +55,9 @@ struct Identity {
 };
 
 struct PartEntry {
+  // What a drawing calls the part (its file's name); empty for parts of a
+  // problem file.
+  std::string name;
   check::Shape shape;
   std::vector<check::Hole> holes;  // nestInside and id per hole
   double rotationStep = 0.0;
@@ -98,6 +101,9 @@ struct Problem {
   // module's keywords): the parameters given replace the file's, and the
   // part overrides are applied to the parts and recorded.
   void Override(const Parameters& parameters, const PartOverrides& overrides);
+  // Gives each unlimited stock one copy per part copy (at least one), once
+  // parts were added.
+  void CountUnlimitedStocks();
 };
 
 // One engine index: the entry it copies and its id.

@@ -71,7 +71,7 @@ int RunStripCommand(const StripOptions& options, const ParameterFlags& flags) {
   for (const std::string& warning : StripWarnings(problem, result)) {
     std::fprintf(stderr, "varnest: warning: %s\n", warning.c_str());
   }
-  outputs.Write(result.layout);
+  outputs.Write(result.layout, problem);
   if (!options.files.quiet) PrintStripSummary(result.layout, outputs.SummaryStream());
   return kExitOk;
 }

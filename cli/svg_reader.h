@@ -19,7 +19,6 @@ struct SvgDrawings {
 // Reads the file at path. Curves that are not circular arcs become segments
 // within chordTolerance (millimetres). Throws InputError, naming the file
 // and the place, when the file cannot be read or is not SVG.
-SvgDrawings ReadSvg(const std::string& path, const std::string& sheetMarker,
-                    double chordTolerance);
+SvgDrawings ReadSvg(const std::string& path, const std::string& sheetMarker, double chordTolerance);
 
 }  // namespace varnest::cli

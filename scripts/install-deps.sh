@@ -5,6 +5,7 @@ packages=(
   build-essential cmake ninja-build
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev nlohmann-json3-dev libcli11-dev
+  libdime-dev libsvgpp-dev libxml2-dev python3-ezdxf
   qt6-base-dev fonts-dejavu-core xvfb xauth
   clang libclang-rt-14-dev clang-format
   python3 python3-dev pybind11-dev python3-pybind11 python3-pytest python3-shapely

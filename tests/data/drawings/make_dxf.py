@@ -11,10 +11,16 @@ file says otherwise.
 """
 
 import math
+import os
 import pathlib
+import sys
 
-import ezdxf
-from ezdxf.math import Vec3
+# ezdxf lists some tables in the order of a Python set; a fixed hash seed
+# keeps that order, and so the files, the same from run to run.
+if os.environ.get("PYTHONHASHSEED") != "0":
+    os.execve(sys.executable, [sys.executable] + sys.argv, {**os.environ, "PYTHONHASHSEED": "0"})
+
+import ezdxf  # noqa: E402
 
 HERE = pathlib.Path(__file__).resolve().parent
 
@@ -122,6 +128,19 @@ def blocks():
     save(doc, "blocks.dxf")
 
 
+def mirrored_by_extrusion():
+    """The bracket as a CAD program mirrors it in place: the same entities
+    with their plane's normal pointing down, which reverses their x axis. The
+    bracket comes out mirrored, x from -80 to 0, its corner arc still an
+    arc."""
+    doc = new("R2000")
+    msp = doc.modelspace()
+    bracket(msp)
+    for entity in msp:
+        entity.dxf.extrusion = (0, 0, -1)
+    save(doc, "mirrored-by-extrusion.dxf")
+
+
 def splines_and_ellipses():
     """A closed spline blob, an ellipse of 40 x 20, a circular ellipse of
     radius 15 (a circle), and a half ellipse closed by a line."""
@@ -187,7 +206,7 @@ def faults():
     doc = new("R2000")
     msp = doc.modelspace()
     msp.add_lwpolyline([(0, 0), (50, 0), (50, 50), (0, 50)], close=True, dxfattribs=a)
-    msp.add_lwpolyline([(100, 0), (150, 50), (150, 0), (100, 50)], close=True,
+    msp.add_lwpolyline([(100, 0), (160, 60), (160, 0), (100, 30)], close=True,
                        dxfattribs={"layer": "CROSSING"})
     save(doc, "self-crossing.dxf")
 
@@ -197,6 +216,7 @@ if __name__ == "__main__":
     flavours()
     nested_holes()
     blocks()
+    mirrored_by_extrusion()
     splines_and_ellipses()
     circle_part()
     remnant()
