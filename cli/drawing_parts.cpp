@@ -132,7 +132,7 @@ DrawingSpec ParseDrawingSpec(const std::string& text) {
   }
   for (size_t i = 0; i < first; ++i) spec.path += (i == 0 ? "" : ":") + parts[i];
   const auto bad = [&](const std::string& field, const std::string& why) {
-    return InputError("--part/--stock " + text, "", "\"" + field + "\" " + why);
+    return InputError::AboutFile(text, "\"" + field + "\" " + why);
   };
   for (size_t i = first; i < parts.size(); ++i) {
     const std::string& field = parts[i];
@@ -157,6 +157,14 @@ DrawingSpec ParseDrawingSpec(const std::string& text) {
     }
   }
   if (spec.path.empty()) throw bad(text, "names no file");
+  // "part.dxf:12x" names no file of that name; the mistake is the field.
+  const size_t colon = spec.path.find(':');
+  std::error_code error;
+  if (colon != std::string::npos && !std::filesystem::exists(spec.path, error) &&
+      std::filesystem::exists(spec.path.substr(0, colon), error)) {
+    throw bad(spec.path.substr(colon + 1),
+              "is not a quantity, \"*\", step=DEGREES, priority=N or mirror");
+  }
   return spec;
 }
 
@@ -189,8 +197,12 @@ void AddDrawingParts(Problem& problem, const std::vector<DrawingSpec>& specs,
 
 void AddDrawingStocks(Problem& problem, const std::vector<DrawingSpec>& specs,
                       const DrawingOptions& options, std::vector<std::string>& warnings) {
+  // The layer choice names the part drawings' cut layers; a remnant's
+  // outline and defects are on layers of its own.
+  DrawingOptions stockOptions = options;
+  stockOptions.layers.clear();
   for (const DrawingSpec& spec : specs) {
-    const ReadDrawing read = Read(spec.path, options);
+    const ReadDrawing read = Read(spec.path, stockOptions);
     const bool marked = !read.sheet.edges.empty() || !read.sheet.circles.empty();
     std::vector<drawing::Region> regions =
         Regions(spec.path, marked ? read.sheet : read.contours, options, warnings);

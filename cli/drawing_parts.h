@@ -14,7 +14,8 @@ namespace varnest::cli {
 
 // What the command line says about every drawing at once.
 struct DrawingOptions {
-  // DXF layers that hold cut contours; empty: all.
+  // DXF layers of the part drawings that hold cut contours; empty: all.
+  // Stock drawings are read whole.
   std::vector<std::string> layers;
   // Overrides the file's own unit: "mm", "cm", "m", "in" or "ft".
   std::string units;

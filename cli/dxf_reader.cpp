@@ -563,12 +563,14 @@ drawing::Drawing ReadDxf(const std::string& path, const DxfReadOptions& options)
   if (!input.setFile(path.c_str())) throw InputError::AboutFile(path, "cannot be opened");
   dimeModel model;
   if (!model.read(&input)) {
+    const std::string what =
+        std::string("is not a ") + (kind == DxfKind::kBinary ? "binary DXF" : "DXF") +
+        " file that can be read (it ends early or holds something else than DXF records)";
     const int line = input.getFilePosition();
-    throw InputError(path, "",
-                     std::string("is not a ") + (kind == DxfKind::kBinary ? "binary DXF" : "DXF") +
-                         " file that can be read (it ends early or holds something else than "
-                         "DXF records)",
-                     line > 0 && !input.isBinary() ? static_cast<size_t>(line) : 0, 0);
+    if (line > 0 && kind == DxfKind::kText) {
+      throw InputError(path, "", what, static_cast<size_t>(line), 0);
+    }
+    throw InputError::AboutFile(path, what);
   }
 
   std::vector<std::string> notes;

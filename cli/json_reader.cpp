@@ -24,7 +24,8 @@ InputError::InputError(std::string file, std::string pointer, const std::string&
 
 std::string InputError::Message() const {
   std::string place = FFile;
-  if (FLine > 0) place += ":" + std::to_string(FLine) + ":" + std::to_string(FColumn);
+  if (FLine > 0) place += ":" + std::to_string(FLine);
+  if (FLine > 0 && FColumn > 0) place += ":" + std::to_string(FColumn);
   place += ": ";
   if (!FPointer.empty()) {
     place += "at " + FPointer + ": ";

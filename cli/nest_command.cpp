@@ -113,7 +113,8 @@ void DrawingFlags::AddTo(CLI::App& command) {
   command.add_option("--sheet", FSheets,
                      "A rectangular stock sheet: WIDTHxHEIGHT[:QUANTITY or *]; repeatable");
   command
-      .add_option("--layers", FOptions.layers, "DXF layers that hold cut contours (default: all)")
+      .add_option("--layers", FOptions.layers,
+                  "Layers of the part DXFs that hold cut contours, comma-separated (default: all)")
       ->delimiter(',');
   command
       .add_option("--units", FOptions.units,
@@ -137,8 +138,8 @@ namespace {
 // "1000x500[:QUANTITY or *]".
 StockEntry RectangleSheet(const std::string& text) {
   const auto bad = [&] {
-    return InputError("--sheet " + text, "",
-                      "expected WIDTHxHEIGHT[:QUANTITY or *] with positive sizes");
+    return InputError::AboutFile("--sheet " + text,
+                                 "expected WIDTHxHEIGHT[:QUANTITY or *] with positive sizes");
   };
   const size_t colon = text.find(':');
   const std::string size = text.substr(0, colon);
@@ -189,7 +190,8 @@ void DrawingFlags::AddTo(Problem& problem) const {
     std::fprintf(stderr, "varnest: warning: %s\n", warning.c_str());
   }
   if (problem.stocks.empty()) {
-    throw InputError("--part", "", "the parts have no stock to go on: give --stock or --sheet");
+    throw InputError::AboutFile("--part",
+                                "the parts have no stock to go on: give --stock or --sheet");
   }
 }
 
