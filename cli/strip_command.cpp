@@ -14,13 +14,15 @@ namespace {
 
 void PrintTrial(const StripTrial& trial) {
   const char* cut = trial.cutShort ? " (stopped at the time limit)" : "";
+  char moved[48] = "";
+  if (trial.moved > 0) std::snprintf(moved, sizeof moved, ", %d pieces moved", trial.moved);
   if (trial.complete) {
-    std::fprintf(stderr, "varnest: run %d (seed %d): length %.6g: all placed, used %.6g%s%s\n",
-                 trial.run, trial.seed, trial.length, trial.usedLength,
+    std::fprintf(stderr, "varnest: run %d (seed %d): length %.6g%s: all placed, used %.6g%s%s\n",
+                 trial.run, trial.seed, trial.length, moved, trial.usedLength,
                  trial.best ? ", the best so far" : "", cut);
   } else {
-    std::fprintf(stderr, "varnest: run %d (seed %d): length %.6g: not every part placed%s\n",
-                 trial.run, trial.seed, trial.length, cut);
+    std::fprintf(stderr, "varnest: run %d (seed %d): length %.6g%s: not every part placed%s\n",
+                 trial.run, trial.seed, trial.length, moved, cut);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <utility>
 
 #include "check/flatten.h"
@@ -11,6 +12,7 @@
 #include "cli/input_error.h"
 #include "cli/problem_check.h"
 #include "cli/run_check.h"
+#include "cli/strip_compaction.h"
 
 namespace varnest::cli {
 
@@ -44,6 +46,15 @@ constexpr double kSmallestStep = 1e-3;
 constexpr double kRetryStep = 1e-2;
 // A start length that does not hold every part is doubled this often.
 constexpr int32_t kGrowths = 2;
+// Compaction asks for the best length less this share first, and halves
+// the step after this many failures in a row, back to the first step
+// below the smallest.
+constexpr double kCompactionStep = 0.01;
+constexpr int32_t kFailuresPerStep = 6;
+// Every this many failures in a row, a sweep moves each piece alone.
+constexpr int32_t kFailuresPerSweep = 24;
+// The share of the time (or of the runs) for whole runs before compaction.
+constexpr double kWholeRunShare = 0.4;
 
 check::Shape Rectangle(double minX, double minY, double length, double height) {
   return check::Shape::Polygon({{minX, minY, 0},
@@ -69,6 +80,14 @@ Layout Finished(Layout layout, const Strip& strip, int32_t runs, double seconds)
   }
   layout.strip = summary;
   return layout;
+}
+
+// How far the piece of a part copy reaches along the strip.
+double ReachOf(const Layout& layout, int32_t partIndex) {
+  for (const check::PlacedPiece& piece : layout.sheets[0].pieces) {
+    if (piece.partIndex == partIndex) return check::ExactMaxX(piece.outline);
+  }
+  return 0.0;
 }
 
 }  // namespace
@@ -188,12 +207,23 @@ StripResult SearchStrip(const Problem& problem, const Strip& strip, const StripS
     length *= 2.0;
   }
 
+  // Whole runs at shrinking lengths first, then compaction of the best
+  // layout for the rest of the time (or of the runs).
+  const bool compacting = settings.compaction && Compactable(problem);
+  // Reads the clock once, as the time limit's own test does.
+  const auto wholeRunsGoOn = [&]() {
+    const double now = elapsed();
+    if (now >= settings.timeLimit) return false;
+    if (!compacting) return true;
+    if (settings.maxRuns > 0) return runs < settings.maxRuns * kWholeRunShare;
+    return now < settings.timeLimit * kWholeRunShare;
+  };
+  const auto roomToWin = [&]() { return bestLength - areaBound > kSmallestStep * bestLength; };
   if (best) {
     const auto halfWayToBound = [&]() { return 0.5 * (1.0 - areaBound / bestLength); };
     double step = halfWayToBound();
     // Stops when the area bound leaves less than the smallest step to win.
-    while (!interrupted() && !timeUp() && runsLeft() &&
-           bestLength - areaBound > kSmallestStep * bestLength) {
+    while (!interrupted() && runsLeft() && roomToWin() && wholeRunsGoOn()) {
       step = std::min(step, halfWayToBound());
       if (step < kSmallestStep) {
         seed = seed == std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::min()
@@ -201,6 +231,80 @@ StripResult SearchStrip(const Problem& problem, const Strip& strip, const StripS
         step = std::min(kRetryStep, halfWayToBound());
       }
       if (!trial(bestLength * (1.0 - step))) step *= 0.5;
+    }
+  }
+
+  if (best && compacting) {
+    // One ruin and recreate: the pieces `moved` placed again on the strip
+    // cut to `length`. The layout is taken when the independent check passes
+    // it at the exact geometry, not only the engine's raster, and it is no
+    // longer than the best (a piece moved to an earlier gap without
+    // shortening the strip opens room for the next moves).
+    const auto attempt = [&](double within, const std::vector<size_t>& moved) {
+      seed = seed == std::numeric_limits<int32_t>::max() ? 0 : seed + 1;
+      RunSettings run;
+      run.threads = settings.threads;
+      run.interrupted = [&](const RunProgress&) { return interrupted(); };
+      bool cutShort = false;
+      run.stopWhen = [&]() { return cutShort = cutShort || timeUp(); };
+      std::optional<Layout> merged = Recreate(problem, strip, *best, within, moved, seed, run);
+      ++runs;
+      StripTrial told;
+      told.run = runs;
+      told.length = within;
+      told.seed = seed;
+      told.moved = static_cast<int32_t>(moved.size());
+      told.cutShort = cutShort;
+      if (merged &&
+          check::CheckLayout(merged->sheets, CheckOptionsOf(problem.parameters, merged->parameters))
+              .empty()) {
+        told.complete = true;
+        told.usedLength = UsedLength(*merged, strip.minX);
+        if (told.usedLength <= bestLength) {
+          told.best = told.usedLength < bestLength;
+          bestLength = told.usedLength;
+          best = std::move(*merged);
+        }
+      }
+      if (settings.onTrial) settings.onTrial(told);
+      return told.best;
+    };
+    const auto going = [&]() { return !interrupted() && !timeUp() && runsLeft() && roomToWin(); };
+
+    std::mt19937 random(static_cast<uint32_t>(seed));
+    double step = kCompactionStep;
+    int32_t failures = 0;
+    while (going()) {
+      const double shorter = bestLength * (1.0 - step);
+      // Each failure takes out another set: more of the pieces at the end,
+      // and others from anywhere to open room.
+      const size_t band = 1 + static_cast<size_t>(failures % 4);
+      const size_t scattered = 1 + static_cast<size_t>(failures % 3);
+      if (attempt(shorter, PiecesToMove(*best, strip, shorter, band, scattered, random))) {
+        failures = 0;
+        continue;
+      }
+      if (++failures % kFailuresPerStep == 0) {
+        step = step * 0.5 < kSmallestStep ? kCompactionStep : step * 0.5;
+      }
+      if (failures % kFailuresPerSweep != 0) continue;
+      // A sweep: each piece in turn, the furthest first, placed again alone
+      // at the strip's current length, so that it slides into the earliest
+      // gap that holds it and leaves its place free.
+      std::vector<int32_t> sweep;
+      for (const size_t i :
+           PiecesToMove(*best, strip, bestLength, best->sheets[0].pieces.size(), 0, random)) {
+        sweep.push_back(best->sheets[0].pieces[i].partIndex);
+      }
+      std::sort(sweep.begin(), sweep.end(),
+                [&](int32_t a, int32_t b) { return ReachOf(*best, a) > ReachOf(*best, b); });
+      for (const int32_t part : sweep) {
+        if (!going()) break;
+        const std::vector<check::PlacedPiece>& pieces = best->sheets[0].pieces;
+        const auto at = std::find_if(pieces.begin(), pieces.end(),
+                                     [&](const auto& piece) { return piece.partIndex == part; });
+        if (at != pieces.end()) attempt(bestLength, {static_cast<size_t>(at - pieces.begin())});
+      }
     }
   }
 

@@ -73,11 +73,16 @@ struct StripTrial {
   double usedLength = 0.0;  // of a complete trial
   bool best = false;        // it shortened the best layout
   bool cutShort = false;    // the time limit stopped it
+  int32_t moved = 0;        // compaction: the pieces taken out and placed again
 };
 
 struct StripSettings {
   double timeLimit = 60.0;  // seconds, from the start of the search
   int32_t maxRuns = 0;      // 0: as many as the time allows
+  // After 40 % of the time (or of the runs) in whole runs, the rest goes to
+  // compacting the best layout (strip_compaction.h), for parts without gaps
+  // between them.
+  bool compaction = true;
   // Seconds since the search started: the command's clock.
   std::function<double()> elapsed;
   bool progress = false;  // the engine's progress line during each run

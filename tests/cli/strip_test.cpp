@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -133,6 +137,40 @@ TEST(StripSearch, RunsOfTheSameSeriesAreTheSame) {
       EXPECT_EQ(a.layout.sheets[s].pieces[p].angle, b.layout.sheets[s].pieces[p].angle);
     }
   }
+}
+
+// Compaction takes pieces out and places them again: every layout it
+// keeps places every part, passes the check, and is no longer than the one
+// before; the pieces it moved keep their part indices, each once.
+TEST(StripSearch, CompactionKeepsEveryPieceAndNeverLengthens) {
+  const Problem problem = ReadInstance(
+      Instance("mix", 12, {{8, 4, 3, {0, 90}}, {6, 4, 2, {0, 90}}, {5, 3, 4, {0, 90}}}), 5);
+  const Strip strip = StripOf(problem, "test.json");
+  StripSettings settings;
+  settings.maxRuns = 40;
+  std::vector<StripTrial> trials;
+  settings.onTrial = [&](const StripTrial& trial) { trials.push_back(trial); };
+  const StripResult result = SearchStrip(problem, strip, settings);
+  ASSERT_TRUE(result.complete);
+  ExpectSoundStripLayout(problem, strip, result.layout);
+  double best = std::numeric_limits<double>::infinity();
+  int32_t compactions = 0;
+  for (const StripTrial& trial : trials) {
+    compactions += trial.moved > 0 ? 1 : 0;
+    if (!trial.best) continue;
+    EXPECT_LT(trial.usedLength, best) << "run " << trial.run;
+    best = trial.usedLength;
+  }
+  EXPECT_EQ(compactions, 40 - 16) << "the runs after the whole runs' share";
+  EXPECT_EQ(result.layout.strip->length, best);
+  std::vector<int32_t> indices;
+  for (const check::PlacedPiece& piece : result.layout.sheets[0].pieces) {
+    indices.push_back(piece.partIndex);
+  }
+  std::sort(indices.begin(), indices.end());
+  std::vector<int32_t> each(static_cast<size_t>(result.layout.parts));
+  std::iota(each.begin(), each.end(), 0);
+  EXPECT_EQ(indices, each);
 }
 
 // A limit that has passed before the search starts still leaves the first
