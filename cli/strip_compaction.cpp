@@ -8,17 +8,6 @@
 
 namespace varnest::cli {
 
-namespace {
-
-check::Shape Rectangle(double minX, double minY, double length, double height) {
-  return check::Shape::Polygon({{minX, minY, 0},
-                                {minX + length, minY, 1},
-                                {minX + length, minY + height, 2},
-                                {minX, minY + height, 3}});
-}
-
-}  // namespace
-
 bool Compactable(const Problem& problem) {
   const Parameters p = problem.parameters.Resolved();
   return !p.UsesJobGaps() && p.cutterDiameter.value_or(0.0) == 0.0;
@@ -64,7 +53,7 @@ std::optional<Layout> Recreate(const Problem& problem, const Strip& strip, const
   trial.parameters = problem.parameters;
   trial.parameters.seed = seed;
   StockEntry stock;
-  stock.shape = Rectangle(strip.minX, strip.minY, length, strip.height);
+  stock.shape = StripRectangle(strip, length);
   std::vector<bool> isMoved(pieces.size(), false);
   for (const size_t m : moved) isMoved[m] = true;
   for (size_t i = 0; i < pieces.size(); ++i) {

@@ -56,13 +56,6 @@ constexpr int32_t kFailuresPerSweep = 24;
 // The share of the time (or of the runs) for whole runs before compaction.
 constexpr double kWholeRunShare = 0.4;
 
-check::Shape Rectangle(double minX, double minY, double length, double height) {
-  return check::Shape::Polygon({{minX, minY, 0},
-                                {minX + length, minY, 1},
-                                {minX + length, minY + height, 2},
-                                {minX, minY + height, 3}});
-}
-
 // The reported form of a layout: its sheet is the strip cut where the pieces
 // end, so the drawing shows the used length and the utilisation is the
 // density.
@@ -75,7 +68,7 @@ Layout Finished(Layout layout, const Strip& strip, int32_t runs, double seconds)
   summary.runs = runs;
   summary.seconds = seconds;
   for (check::Sheet& sheet : layout.sheets) {
-    sheet.stock.outline = Rectangle(strip.minX, strip.minY, summary.length, strip.height);
+    sheet.stock.outline = StripRectangle(strip, summary.length);
     sheet.utilization = summary.density;
   }
   layout.strip = summary;
@@ -116,9 +109,15 @@ Strip StripOf(const Problem& problem, const std::string& file) {
   return strip;
 }
 
+check::Shape StripRectangle(const Strip& strip, double length) {
+  const double x = strip.minX, y = strip.minY;
+  return check::Shape::Polygon(
+      {{x, y, 0}, {x + length, y, 1}, {x + length, y + strip.height, 2}, {x, y + strip.height, 3}});
+}
+
 Problem WithStripLength(const Problem& problem, const Strip& strip, double length) {
   Problem trial = problem;
-  trial.stocks[0].shape = Rectangle(strip.minX, strip.minY, length, strip.height);
+  trial.stocks[0].shape = StripRectangle(strip, length);
   return trial;
 }
 

@@ -54,6 +54,8 @@ inline constexpr double kDefaultStripTimeLimit = 60.0;
 // neither.
 void UseStripSettings(Problem& problem, const Strip& strip);
 
+// The strip's rectangle cut to `length`.
+check::Shape StripRectangle(const Strip& strip, double length);
 // The problem with its stock cut to `length`, everything else the same.
 Problem WithStripLength(const Problem& problem, const Strip& strip, double length);
 
