@@ -596,10 +596,57 @@ TOffsetPolygon OffsetInward(TPolygon& polygon, double distance, double precision
   return Offset(polygon, distance, precision, raw, TSide::kInward);
 }
 
+namespace {
+
+// Whether a grown outline reaches the distance beyond every side of the
+// outline's box, as an outward offset does, and holds more area.
+bool GrewAsOffset(TPolygon grown, const TPolygon& outline, double distance, double precision) {
+  for (TPolygonArc& arc : grown.FArcs) {
+    if (arc.IsArc != 0) ComputeSweep(arc, precision);
+  }
+  grown.ComputeBoundingBox(precision);
+  grown.ComputeArea();
+  const double size = std::max({outline.FWidth, outline.FHeight, distance});
+  const double tolerance = 1e-5 * size;
+  const auto near = [&](double a, double b) { return std::fabs(a - b) <= tolerance; };
+  return near(grown.FMinX, outline.FMinX - distance) &&
+         near(grown.FMinY, outline.FMinY - distance) &&
+         near(grown.FMaxX, outline.FMaxX + distance) &&
+         near(grown.FMaxY, outline.FMaxY + distance) && grown.FArea > outline.FArea;
+}
+
+// The outline with every arc replaced by straight pieces that hold it: an
+// arc that bulges out circumscribed, a notch inscribed.
+TPolygon StraightenedToHold(const TPolygon& outline) {
+  TPolygon straight;
+  for (size_t i = 0; i < outline.FVertices.size(); ++i) {
+    const TPolygonArc& arc = outline.FArcs[i];
+    straight.FVertices.push_back(outline.FVertices[i]);
+    if (arc.IsArc != 0) {
+      AppendFlattenedArc(arc, !IsClockwiseArc(arc), straight.FVertices, straight.FArcs);
+    } else {
+      straight.FArcs.push_back(arc);
+    }
+  }
+  return straight;
+}
+
+}  // namespace
+
 void GrowOutline(TPolygon& polygon, double distance, double precision) {
   if (!(CompareLengths(distance, 0.0, precision) > 0)) return;
   TOffsetPolygon raw;
   TOffsetPolygon grown = OffsetOutward(polygon, distance, precision, raw);
+  // The tracing follows arcs by their angles; an outline whose arc turns
+  // nearly all the way round (a disc closed by a short chord) can defeat it.
+  // Grown from straight pieces that hold it instead, the outline is grown a
+  // little more than it needs, never less.
+  polygon.ComputeBoundingBox(precision);
+  polygon.ComputeArea();
+  if (!GrewAsOffset(grown, polygon, distance, precision)) {
+    TPolygon straight = StraightenedToHold(polygon);
+    grown = OffsetOutward(straight, distance, precision, raw);
+  }
   polygon.FVertices = std::move(grown.FVertices);
   polygon.FArcs = std::move(grown.FArcs);
   for (TPolygonArc& arc : polygon.FArcs) {

@@ -292,6 +292,15 @@ bool TPolygon::IsClockwise(double precision) const {
     const TPolygonVertex& b = FVertices[Next(i, n)];
     s += a.X * b.Y - a.Y * b.X;
   }
+  // The arcs count too: an arc that turns most of the way round (a disc
+  // closed by a short chord) decides which way the outline runs whatever its
+  // vertices say, and an outline taken for counter-clockwise the wrong way
+  // round grows inwards.
+  for (size_t i = 0; i < n; ++i) {
+    if (FArcs[i].IsArc == 0) continue;
+    const double segment = 2.0 * SegmentArea(FArcs[i]);
+    s += IsClockwiseArc(FArcs[i]) ? -segment : segment;
+  }
   return CompareAreas(s, 0.0, precision) <= 0;
 }
 

@@ -58,7 +58,8 @@ class TPolygon : public TBox {
   double FitScale(double size, double precision, double& minX, double& minY);
   // Counter-clockwise by angle degrees about center; arc angles follow.
   void Rotate(TPoint2D center, double angle);
-  // Doubled area of the vertices within precision of 0 also counts as clockwise.
+  // From the signed area with the arcs' segments; a doubled area within
+  // precision of 0 also counts as clockwise.
   bool IsClockwise(double precision) const;
   // Makes every arc one that operations which cut outlines at their vertices
   // can follow. An arc whose ends coincide (within precision) is a full

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <random>
 
 #include "tests/geometry/measure.h"
@@ -129,6 +130,34 @@ TEST(GrowOutline, UnitSquareByOne) {
   EXPECT_NEAR(p.FArea, 5 + kPi, 1e-12);
   EXPECT_NEAR(p.FMinX, -1, 1e-12);
   EXPECT_NEAR(p.FMaxY, 2, 1e-12);
+}
+
+// A disc of radius 5458 closed by a notch: its arc turns 359 degrees, and
+// the outline runs clockwise although its three vertices run the other way
+// (found by the fuzzer, where the grown copy came out as the notch alone
+// and pieces were placed through each other). Reversed, it grows like the
+// disc: its box by the distance on every side.
+TEST(GrowOutline, ADiscClosedByANotchGrowsAsTheDisc) {
+  TPolygon p = MakePolygon({{55.21484375, 55.21484375},
+                            {-27.28515624999999, 102.84624095814414},
+                            {-27.285156250000025, 7.583446541855892}});
+  SetArc(p, 2, {-2715.0439111769533, 4758.180962979697}, true);
+  p = Measured(p);
+  ASSERT_LT(p.FArea, 0.0);
+  EXPECT_TRUE(p.IsClockwise(kPrecision));
+  p.MakeCounterClockwise(kPrecision);
+  p.ComputeArea();
+  EXPECT_FALSE(p.IsClockwise(kPrecision));
+  const double d = 255.99609375;
+  const TPolygon grown = Grown(p, d);
+  for (const auto& [got, want] : {std::pair{grown.FMinX, p.FMinX - d},
+                                  {grown.FMinY, p.FMinY - d},
+                                  {grown.FMaxX, p.FMaxX + d},
+                                  {grown.FMaxY, p.FMaxY + d}}) {
+    EXPECT_NEAR(got, want, 1.0);  // straight pieces may hold it a little wide
+  }
+  const double r = std::hypot(55.21484375 + 2715.0439111769533, 55.21484375 - 4758.180962979697);
+  EXPECT_GT(grown.FArea, std::numbers::pi * (r + d) * (r + d) * 0.99);
 }
 
 TEST(OffsetOutward, RawOutlineHasTwoEntriesPerEdgeAndNoIds) {
