@@ -754,10 +754,14 @@ class UseContext : public ElementContext {
 
   // The element to read, or null with a warning when there is none to read.
   xmlNode* Target() {
-    if (FTarget.empty()) {
+    if (FTarget.empty() && FOtherFile.empty()) {
       // SVG 2 writes href without the xlink namespace, which SVG++ does not know.
       const std::string href = Attribute(FNode, "href");
-      if (!href.empty() && href[0] == '#') FTarget = href.substr(1);
+      if (href.starts_with('#')) {
+        FTarget = href.substr(1);
+      } else {
+        FOtherFile = href;
+      }
     }
     if (FTarget.empty()) {
       Warn(FOtherFile.empty() ? "a use without a reference; left out"
