@@ -397,6 +397,9 @@ class ElementContext {
         FReferenceSize(parent.FChildReferenceSize) {
     FSource.layer = parent.FChildLayer;
     FSource.handle = FReader.Handle(node) + FViaUse;
+    // SVG draws an element that requires an extension only where the
+    // extension is known; design programs put their own data in such ones.
+    if (!Attribute(node, "requiredExtensions").empty()) FRenders = false;
     if (LocalName(node) == "g") {
       const std::string id = Attribute(node, "id");
       if (!id.empty()) FChildLayer = id;
@@ -594,7 +597,9 @@ using ProcessedElements =
                     tag::element::polygon, tag::element::use_, tag::element::text,
                     tag::element::image, tag::element::foreignObject>::type;
 
-using ViewportAttributes =
+// Besides the shapes' own attributes (below): viewports, of svg and of a
+// symbol that a use brings in, uses, and transforms.
+using StructureAttributes =
     boost::mpl::set<boost::mpl::pair<tag::element::svg, tag::attribute::x>,
                     boost::mpl::pair<tag::element::svg, tag::attribute::y>,
                     boost::mpl::pair<tag::element::svg, tag::attribute::width>,
@@ -611,7 +616,7 @@ using ViewportAttributes =
                     tag::attribute::transform>::type;
 
 using ProcessedAttributes =
-    boost::mpl::fold<svgpp::traits::shapes_attributes_by_element, ViewportAttributes,
+    boost::mpl::fold<svgpp::traits::shapes_attributes_by_element, StructureAttributes,
                      boost::mpl::insert<boost::mpl::_1, boost::mpl::_2>>::type;
 
 struct PathPolicy {

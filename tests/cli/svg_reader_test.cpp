@@ -563,11 +563,36 @@ TEST(SvgSources, LayersHandlesAndWarnings) {
                 "layer cut, rectangle #1 on line 10: not an SVG element; left out"}));
 }
 
+// What design programs add around the outlines does not get in the way: an
+// external DTD (never fetched) with entities, an alternative in a switch
+// that requires their extension, their own elements and attributes, and
+// entities the DTD would have defined.
+TEST(SvgSources, DesignProgramAdditionsAreSkipped) {
+  const SvgDrawings read = ReadText(R"svg(<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE svg PUBLIC "-//W3C//DTD SVG 1.1//EN" "http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd" [
+  <!ENTITY ns_ai "http://ns.adobe.com/AdobeIllustrator/10.0/">
+]>
+<svg version="1.1" xmlns="http://www.w3.org/2000/svg" xmlns:i="&ns_ai;"
+     xmlns:xlink="http://www.w3.org/1999/xlink" width="100mm" height="100mm" viewBox="0 0 100 100">
+  <switch>
+    <foreignObject requiredExtensions="&ns_ai;" width="1" height="1"><i:pgfRef/></foreignObject>
+    <g i:extraneous="self">
+      <rect x="10" y="10" width="50" height="30" data-name="box" style="fill:#f00"/>
+      <desc>&nbsp;</desc>
+    </g>
+  </switch>
+  <sodipodi:namedview xmlns:sodipodi="http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd"/>
+</svg>)svg");
+  EXPECT_EQ(read.parts.edges.size(), 4u);
+  EXPECT_TRUE(read.parts.warnings.empty()) << Joined(read.parts.warnings);
+}
+
 // A use draws its element again, moved by x and y and by its transform;
 // references that cannot be followed are left out with a warning.
 TEST(SvgSources, UseDrawsItsElementAgain) {
   const SvgDrawings read = ReadMillimetres(R"svg(
-    <defs><circle id="hole" r="5"/><path id="tab" d="M 0 0 H 10 V 10 Z"/></defs>
+    <defs><circle id="hole" r="5"/><path id="tab" d="M 0 0 H 10 V 10 Z"/>
+      <symbol id="mark" viewBox="0 0 10 10"><rect width="10" height="10"/></symbol></defs>
     <g id="holes">
       <use href="#hole" x="20" y="10"/>
       <use xlink:href="#hole" transform="scale(2)"/>
@@ -575,7 +600,8 @@ TEST(SvgSources, UseDrawsItsElementAgain) {
     </g>
     <g id="loop"><use href="#loop"/></g>
     <use href="#missing"/>
-    <use href="other.svg#part"/>)svg");
+    <use href="other.svg#part"/>
+    <use href="#mark" x="200" width="20" height="20"/>)svg");
   const Drawing& parts = read.parts;
   ASSERT_EQ(parts.circles.size(), 2u);
   EXPECT_NEAR(parts.circles[0].center.x, 20, 1e-12);
@@ -584,14 +610,19 @@ TEST(SvgSources, UseDrawsItsElementAgain) {
   EXPECT_EQ(parts.circles[1].radius, 10);
   EXPECT_EQ(parts.circles[0].source.layer, "holes");
   EXPECT_EQ(parts.circles[0].source.handle, "hole via use #1");
-  ASSERT_EQ(parts.edges.size(), 3u);
+  ASSERT_EQ(parts.edges.size(), 3u + 4u);
   EXPECT_NEAR(parts.edges[0].start.x, 100, 1e-12);
+  // A symbol's viewBox fits the use's width and height.
+  const Box mark = BoxOf(EdgesOf(parts, "rect #1 via use #7"));
+  EXPECT_NEAR(mark.minX, 200, 1e-12);
+  EXPECT_NEAR(mark.maxX - mark.minX, 20, 1e-12);
+  EXPECT_NEAR(mark.maxY - mark.minY, 20, 1e-12);
   const std::string warnings = Joined(parts.warnings);
   EXPECT_TRUE(Contains(warnings, "holds this use again")) << warnings;
   EXPECT_TRUE(
-      Contains(warnings, "use #5 on line 9: a use of \"missing\", which is not in the file"))
+      Contains(warnings, "use #5 on line 10: a use of \"missing\", which is not in the file"))
       << warnings;
-  EXPECT_TRUE(Contains(warnings, "use #6 on line 10: a use of another file (other.svg#part)"))
+  EXPECT_TRUE(Contains(warnings, "use #6 on line 11: a use of another file (other.svg#part)"))
       << warnings;
 }
 
@@ -709,6 +740,19 @@ TEST(SvgErrors, HostileFilesEndInErrorsOrWarnings) {
     uses += "</g>";
   }
   uses += "</defs><use href=\"#u11\"/>";
+  // A use deep down brings in a group as deep, in which another use would
+  // go deeper again.
+  const auto repeat = [](const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) repeated += text;
+    return repeated;
+  };
+  const std::string square = "<path d=\"M 0 0 H 1 V 1 Z\"/>";
+  const std::string deep = "<defs><g id=\"deep\">" + repeat("<g>", 240) + square +
+                           "<use href=\"#deeper\"/>" + repeat("</g>", 240) +
+                           "</g><g id=\"deeper\">" + repeat("<g>", 240) + square +
+                           repeat("</g>", 240) + "</g></defs>" + repeat("<g>", 240) +
+                           "<use href=\"#deep\"/>" + repeat("</g>", 240);
 
   const struct {
     std::string text;
@@ -734,6 +778,7 @@ TEST(SvgErrors, HostileFilesEndInErrorsOrWarnings) {
        0, ""},
       {laughs, 0, nullptr},
       {InMillimetres(uses), 3 * 100001, "uses nest too deep or bring in too many elements"},
+      {InMillimetres(deep), 3, "uses nest too deep or bring in too many elements"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 300));
