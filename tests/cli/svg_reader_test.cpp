@@ -542,7 +542,7 @@ TEST(SvgSources, LayersHandlesAndWarnings) {
     <g>
       <path id="edge" d="M 0 0 H 10"/>
       <path d="M 0 0 H 10"/>
-      <text x="0" y="0">Part 7</text>
+      <text x="0" y="0">Bracket 7</text>
     </g>
     <image width="10" height="10" href="photo.png"/>
     <rectangle width="10" height="10"/>
