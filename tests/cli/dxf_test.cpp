@@ -186,23 +186,26 @@ TEST(DxfReader, FilesThatAreNotDxfGiveTheirPlace) {
 
 class DxfProgram : public test::Program {};
 
+// DXF and SVG parts on a DXF remnant and rectangles, written as DXF.
 TEST_F(DxfProgram, NestedSheetsComeBackWithEveryPartAndItsArcs) {
   const test::Result run =
       Run({"nest", "--part", Drawing("bracket-R2000.dxf") + ":6:step=90", "--part",
-           Drawing("circle-part.dxf") + ":3", "--stock", Drawing("remnant.dxf"), "--sheet",
-           "300x200:*", "-o", "layout.json", "--dxf", "out.dxf", "-q"});
+           Drawing("circle-part.dxf") + ":3", "--part", Drawing("brackets.svg") + ":2", "--stock",
+           Drawing("remnant.dxf"), "--sheet", "300x200:*", "-o", "layout.json", "--dxf", "out.dxf",
+           "-q"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err.find("independent check"), std::string::npos) << run.err;
   const Layout layout =
       ReadLayout(ParseJson(test::Slurp(Path("layout.json")), "layout.json"), "layout.json");
-  ASSERT_EQ(layout.placedParts, 9);
+  // Six brackets, three discs, and twice the three parts of the SVG.
+  ASSERT_EQ(layout.placedParts, 15);
 
   // The parts and their holes, read back with our own reader: each placed
   // piece is there with its net area, and its arcs are arcs.
   DxfReadOptions parts;
   parts.layers = {"PARTS", "HOLES"};
   const drawing::AssemblyResult read = Read(Path("out.dxf").string(), parts);
-  ASSERT_EQ(read.regions.size(), 9u);
+  ASSERT_EQ(read.regions.size(), 15u);
   double placedArea = 0.0, readArea = 0.0;
   int placedArcs = 0, readArcs = 0;
   for (const check::Sheet& sheet : layout.sheets) {
