@@ -42,41 +42,10 @@ constexpr int kMostInsertDepth = 32;
 // No curve becomes more segments than this, whatever the tolerance asks.
 constexpr int kMostSegmentsPerCurve = 100000;
 
-// x' = a x + b y + c, y' = d x + e y + f.
-struct Affine {
-  double a = 1.0, b = 0.0, c = 0.0;
-  double d = 0.0, e = 1.0, f = 0.0;
+using drawing::Affine;
 
-  Point Apply(Point p) const { return {a * p.x + b * p.y + c, d * p.x + e * p.y + f}; }
-  // This transform after `inner`.
-  Affine After(const Affine& inner) const {
-    return {a * inner.a + b * inner.d, a * inner.b + b * inner.e, a * inner.c + b * inner.f + c,
-            d * inner.a + e * inner.d, d * inner.b + e * inner.e, d * inner.c + e * inner.f + f};
-  }
-  double Determinant() const { return a * e - b * d; }
-  // The scale of a transform that keeps circles circles, or nothing: its
-  // columns are perpendicular and equally long.
-  std::optional<double> SimilarityScale() const {
-    const double sx = std::hypot(a, d);
-    const double sy = std::hypot(b, e);
-    const double scale = std::max(sx, sy);
-    if (!(scale > 0.0) || !std::isfinite(scale)) return std::nullopt;
-    if (std::fabs(sx - sy) > 1e-9 * scale || std::fabs(a * b + d * e) > 1e-9 * scale * scale) {
-      return std::nullopt;
-    }
-    return scale;
-  }
-  // The largest factor by which the transform stretches a length.
-  double LargestStretch() const { return std::max(std::hypot(a, d), std::hypot(b, e)) * 1.5; }
-
-  static Affine Shift(double x, double y) { return {1.0, 0.0, x, 0.0, 1.0, y}; }
-  static Affine Scale(double x, double y) { return {x, 0.0, 0.0, 0.0, y, 0.0}; }
-  static Affine Turn(double radians) {
-    const double c = std::cos(radians);
-    const double s = std::sin(radians);
-    return {c, -s, 0.0, s, c, 0.0};
-  }
-};
+// The largest factor by which a map stretches a length.
+double LargestStretch(const Affine& m) { return drawing::SemiAxes(m).first; }
 
 std::string StringRecord(const dimeEntity& entity, int groupCode) {
   dimeParam param;
@@ -137,7 +106,7 @@ class Walker {
       return;
     }
     if (!Wanted(layer)) return;
-    const Affine toMillimetres = FUnit.After(transform);
+    const Affine toMillimetres = FUnit * transform;
     if (type == "LINE") {
       const auto& line = static_cast<dimeLine&>(entity);
       AddEdge({PointOf(line.getCoords(0)), PointOf(line.getCoords(1)), 0.0, source}, toMillimetres);
@@ -149,11 +118,10 @@ class Walker {
         dimeVec3f center;
         arc.getCenter(center);
         AddArc(PointOf(center), arc.getRadius(), arc.getStartAngle() * kPi / 180.0,
-               arc.getEndAngle() * kPi / 180.0, toMillimetres.After(*plane), source);
+               arc.getEndAngle() * kPi / 180.0, toMillimetres * *plane, source);
       } else {
         const auto& circle = static_cast<dimeCircle&>(entity);
-        AddCircle(PointOf(circle.getCenter()), circle.getRadius(), toMillimetres.After(*plane),
-                  source);
+        AddCircle(PointOf(circle.getCenter()), circle.getRadius(), toMillimetres * *plane, source);
       }
     } else if (type == "LWPOLYLINE") {
       LightPolyline(static_cast<dimeLWPolyline&>(entity), toMillimetres, source);
@@ -199,11 +167,9 @@ class Walker {
     const dimeVec3f& at = insert.getInsertionPoint();
     const dimeVec3f& scale = insert.getScale();
     const dimeVec3f& base = block->getBasePoint();
-    const Affine placed = transform.After(*plane)
-                              .After(Affine::Shift(at.x, at.y))
-                              .After(Affine::Turn(insert.getRotAngle() * kPi / 180.0))
-                              .After(Affine::Scale(scale.x, scale.y))
-                              .After(Affine::Shift(-base.x, -base.y));
+    const Affine placed = transform * *plane * Affine::Shift(at.x, at.y) *
+                          Affine::Rotation(insert.getRotAngle() * kPi / 180.0) *
+                          Affine::Scale(scale.x, scale.y) * Affine::Shift(-base.x, -base.y);
     for (int i = 0; i < block->getNumEntities(); ++i) {
       if (dimeEntity* inner = block->getEntity(i)) {
         Walk(*inner, placed, source.layer, source.handle + "/", depth + 1);
@@ -221,7 +187,7 @@ class Walker {
   // reverses it), else segments within the tolerance.
   void AddBulge(Point start, Point end, double bulge, const Affine& transform,
                 const Source& source) {
-    if (bulge == 0.0 || transform.SimilarityScale()) {
+    if (bulge == 0.0 || drawing::SimilarityScale(transform)) {
       const double sign = transform.Determinant() < 0.0 ? -1.0 : 1.0;
       AddEdge({start, end, sign * bulge, source}, transform);
       return;
@@ -240,7 +206,7 @@ class Walker {
   // when positive), as segments in the transformed plane.
   void SampleArc(Point center, double radius, double from, double sweep, const Affine& transform,
                  const Source& source) {
-    const int n = Segments(radius * transform.LargestStretch(), std::fabs(sweep));
+    const int n = Segments(radius * LargestStretch(transform), std::fabs(sweep));
     Point previous{center.x + radius * std::cos(from), center.y + radius * std::sin(from)};
     for (int i = 1; i <= n; ++i) {
       const double t = from + sweep * i / n;
@@ -274,7 +240,7 @@ class Walker {
   }
 
   void AddCircle(Point center, double radius, const Affine& transform, const Source& source) {
-    if (const auto scale = transform.SimilarityScale()) {
+    if (const auto scale = drawing::SimilarityScale(transform)) {
       FDrawing.circles.push_back({transform.Apply(center), radius * *scale, source});
       return;
     }
@@ -304,7 +270,7 @@ class Walker {
       points.push_back({xs[i], ys[i]});
       bulge.push_back(bulges != nullptr ? bulges[i] : 0.0);
     }
-    AddPolyline(points, bulge, (polyline.getFlags() & 1) != 0, transform.After(*plane), source);
+    AddPolyline(points, bulge, (polyline.getFlags() & 1) != 0, transform * *plane, source);
   }
 
   void HeavyPolyline(dimePolyline& polyline, const Affine& transform, const Source& source) {
@@ -326,8 +292,7 @@ class Walker {
       points.push_back(PointOf(vertex->getCoords()));
       bulges.push_back(DoubleRecord(*vertex, 42, 0.0));
     }
-    AddPolyline(points, bulges, (flags & dimePolyline::CLOSED) != 0, transform.After(*plane),
-                source);
+    AddPolyline(points, bulges, (flags & dimePolyline::CLOSED) != 0, transform * *plane, source);
   }
 
   void Ellipse(const dimeEllipse& ellipse, const Affine& transform, const Source& source) {
@@ -347,19 +312,18 @@ class Walker {
       // A circular ellipse is a circle, or an arc of one.
       const double axis = std::atan2(major.y, major.x);
       const Affine mirrored = turn < 0.0 ? Affine::Scale(1.0, -1.0) : Affine{};
-      const Affine frame =
-          Affine::Shift(center.x, center.y).After(Affine::Turn(axis)).After(mirrored);
+      const Affine frame = Affine::Shift(center.x, center.y) * Affine::Rotation(axis) * mirrored;
       if (sweep == 2.0 * kPi) {
         AddCircle(center, a, transform, source);
       } else {
-        AddArc({0.0, 0.0}, a, from, from + sweep, transform.After(frame), source);
+        AddArc({0.0, 0.0}, a, from, from + sweep, transform * frame, source);
       }
       return;
     }
     const double b = ratio * a;
     // The chord error of a step dt is at most a^3 dt^2 / (8 b^2): the
     // curvature is largest at the ends of the major axis.
-    const double stretch = transform.LargestStretch();
+    const double stretch = LargestStretch(transform);
     const double tolerance = FOptions.chordTolerance;
     double n = 1.0;
     if (b > 0.0 && std::isfinite(a)) {
@@ -451,7 +415,7 @@ void Walker::Spline(const dimeSpline& spline, const Affine& transform, const Sou
   }
   // Each knot span is cut in halves until the middle of every piece lies
   // within the tolerance of its chord.
-  const double tolerance = FOptions.chordTolerance / transform.LargestStretch();
+  const double tolerance = FOptions.chordTolerance / LargestStretch(transform);
   const size_t p = static_cast<size_t>(degree);
   std::vector<Point> polyline;
   for (size_t span = p; span < static_cast<size_t>(count); ++span) {

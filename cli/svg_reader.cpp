@@ -58,41 +58,13 @@ constexpr size_t kDeepestUse = 256;
 constexpr size_t kMostUsedElements = 100000;
 
 // ---------------------------------------------------------------------------
-// Plane geometry in the form SVG writes transforms: x' = a x + c y + e,
-// y' = b x + d y + f.
+// Plane geometry.
 
-struct Affine {
-  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-
-  static Affine Scale(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
-  static Affine Rotation(double radians) {
-    const double cos = std::cos(radians), sin = std::sin(radians);
-    return {cos, sin, -sin, cos, 0, 0};
-  }
-
-  Point Apply(Point p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
-  Point ApplyLinear(Point v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
-  Affine Linear() const { return {a, b, c, d, 0, 0}; }
-  double Determinant() const { return a * d - b * c; }
-
-  // The map that applies `inner` first, then this one.
-  Affine operator*(const Affine& inner) const {
-    return {a * inner.a + c * inner.b,     b * inner.a + d * inner.b,
-            a * inner.c + c * inner.d,     b * inner.c + d * inner.d,
-            a * inner.e + c * inner.f + e, b * inner.e + d * inner.f + f};
-  }
-};
+using drawing::Affine;
+using drawing::SemiAxes;
 
 Point operator+(Point p, Point q) { return {p.x + q.x, p.y + q.y}; }
 bool operator==(Point p, Point q) { return p.x == q.x && p.y == q.y; }
-
-// The semi-axes, larger first, of the ellipse that the linear part of m
-// makes of the unit circle (its singular values).
-std::pair<double, double> SemiAxes(const Affine& m) {
-  const double q = std::hypot((m.a + m.d) / 2, (m.b - m.c) / 2);
-  const double r = std::hypot((m.a - m.d) / 2, (m.b + m.c) / 2);
-  return {q + r, std::abs(q - r)};
-}
 
 // How many pieces `amount` asks for, at least one: a count that is not a
 // number or too large becomes the bound, never an out-of-range conversion.
