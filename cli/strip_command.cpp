@@ -49,6 +49,8 @@ void StripOptions::AddTo(CLI::App& command) {
   command.add_option("--max-runs", maxRuns, "Engine runs at most (default: no limit)")
       ->check(CLI::NonNegativeNumber);
   command.add_flag("-v,--verbose", verbose, "One line per engine run on standard error");
+  command.add_flag("--no-compaction", noCompaction,
+                   "Whole runs at shrinking lengths only, without compacting the best layout");
 }
 
 int RunStripCommand(const StripOptions& options, const ParameterFlags& flags) {
@@ -62,6 +64,7 @@ int RunStripCommand(const StripOptions& options, const ParameterFlags& flags) {
   StripSettings settings;
   settings.timeLimit = options.timeLimit;
   settings.maxRuns = options.maxRuns;
+  settings.compaction = !options.noCompaction;
   settings.progress = options.files.DrawProgress();
   settings.threads = options.files.threads;
   if (options.verbose && !options.files.quiet) settings.onTrial = PrintTrial;

@@ -17,6 +17,7 @@ struct StripOptions {
   double timeLimit = kDefaultStripTimeLimit;
   int32_t maxRuns = 0;   // 0: no limit but the time
   bool verbose = false;  // one line per engine run
+  bool noCompaction = false;
 
   void AddTo(CLI::App& command);
 };
