@@ -9,6 +9,7 @@
 #include <numbers>
 #include <utility>
 
+#include <dime/Base.h>
 #include <dime/Input.h>
 #include <dime/Model.h>
 #include <dime/entities/Arc.h>
@@ -101,19 +102,22 @@ class Walker {
     if (layer == "0" && !insertLayer.empty()) layer = insertLayer;
     const Source source{layer, handlePrefix + StringRecord(entity, 5)};
 
-    if (type == "INSERT") {
+    // The class decides, not the name: a name dime does not know comes with
+    // a class of its own, and a cast by name alone could be to the wrong one.
+    const int kind = entity.typeId();
+    if (kind == dimeBase::dimeInsertType) {
       Insert(static_cast<dimeInsert&>(entity), transform, source, depth);
       return;
     }
     if (!Wanted(layer)) return;
     const Affine toMillimetres = FUnit * transform;
-    if (type == "LINE") {
+    if (kind == dimeBase::dimeLineType) {
       const auto& line = static_cast<dimeLine&>(entity);
       AddEdge({PointOf(line.getCoords(0)), PointOf(line.getCoords(1)), 0.0, source}, toMillimetres);
-    } else if (type == "ARC" || type == "CIRCLE") {
+    } else if (kind == dimeBase::dimeArcType || kind == dimeBase::dimeCircleType) {
       const auto plane = PlaneOf(entity);
       if (!plane) return Skip(type + " in a tilted plane", source);
-      if (type == "ARC") {
+      if (kind == dimeBase::dimeArcType) {
         const auto& arc = static_cast<dimeArc&>(entity);
         dimeVec3f center;
         arc.getCenter(center);
@@ -123,13 +127,13 @@ class Walker {
         const auto& circle = static_cast<dimeCircle&>(entity);
         AddCircle(PointOf(circle.getCenter()), circle.getRadius(), toMillimetres * *plane, source);
       }
-    } else if (type == "LWPOLYLINE") {
+    } else if (kind == dimeBase::dimeLWPolylineType) {
       LightPolyline(static_cast<dimeLWPolyline&>(entity), toMillimetres, source);
-    } else if (type == "POLYLINE") {
+    } else if (kind == dimeBase::dimePolylineType) {
       HeavyPolyline(static_cast<dimePolyline&>(entity), toMillimetres, source);
-    } else if (type == "ELLIPSE") {
+    } else if (kind == dimeBase::dimeEllipseType) {
       Ellipse(static_cast<dimeEllipse&>(entity), toMillimetres, source);
-    } else if (type == "SPLINE") {
+    } else if (kind == dimeBase::dimeSplineType) {
       Spline(static_cast<dimeSpline&>(entity), toMillimetres, source);
     } else {
       Skip(type, source);
@@ -161,6 +165,17 @@ class Walker {
                                   ": blocks nested deeper than " +
                                   std::to_string(kMostInsertDepth) + "; left out");
       return;
+    }
+    // An insert may repeat its block in rows and columns; only the first
+    // copy is read, and the drawing says so.
+    dimeParam count;
+    const int columns = insert.getRecord(70, count) ? count.int16_data : 1;
+    const int rows = insert.getRecord(71, count) ? count.int16_data : 1;
+    if (columns > 1 || rows > 1) {
+      FDrawing.warnings.push_back("layer " + source.layer + ", handle " + source.handle +
+                                  ": an INSERT of " + std::to_string(rows) + " x " +
+                                  std::to_string(columns) +
+                                  " copies is read as its first copy alone");
     }
     const auto plane = PlaneOf(insert);
     if (!plane) return Skip("INSERT in a tilted plane", source);
