@@ -62,6 +62,12 @@ void TVarnest2D::Call(TCallback callback, void* data) {
 }
 
 double TVarnest2D::PrepareShapes(const TRunSettings& settings) {
+  // Along y the shapes are turned and their heights become the grids'
+  // widths, so the scale must keep those within range too: a part taller
+  // than every shape is wide was scaled beyond the grids' bound, where it
+  // and its stock both came out as wide as the bound and the part "fitted"
+  // a stock shorter than itself.
+  const bool withHeights = settings.OptimizationStartingDirection == kDirectionAlongY;
   double extent = 0.0;
   for (size_t i = 0; i < FParts.size(); ++i) {
     part2d_any& part = FParts[i];
@@ -73,12 +79,12 @@ double TVarnest2D::PrepareShapes(const TRunSettings& settings) {
       continue;
     }
     PreparePart(part, settings);
-    extent = std::max(extent, PreparedExtent(part));
+    extent = std::max(extent, PreparedExtent(part, withHeights));
   }
   for (stock2d_any& stock : FStocks) {
     stock.FGridIndex = -1;
     PrepareStock(stock, settings.Precision);
-    extent = std::max(extent, PreparedExtent(stock));
+    extent = std::max(extent, PreparedExtent(stock, withHeights));
   }
   CheckHoleUsability(FParts, FStocks);
   MakeAreasAbsolute(FParts, FStocks);

@@ -318,12 +318,13 @@ bool IsNestable(const part2d_any& part) {
   return (part.IsPolygon() || part.IsCircle()) && part.FNumberOfRotations > 0;
 }
 
-double PreparedExtent(const part2d_any& part) {
+double PreparedExtent(const part2d_any& part, bool withHeights) {
   if (!IsNestable(part)) return 0.0;
   double extent = 0.0;
   if (part.IsPolygon()) {
-    for (const TOffsetPolygon& offset : part.FOffsetOutlines)
-      extent = std::max(extent, offset.FMaxX);
+    for (const TOffsetPolygon& offset : part.FOffsetOutlines) {
+      extent = std::max({extent, offset.FMaxX, withHeights ? offset.FMaxY : 0.0});
+    }
   } else if (part.FOffsetCircle) {
     extent = part.FOffsetCircle->FMaxX;
   }

@@ -44,6 +44,8 @@ bool IsNestable(const part2d_any& part);
 
 // The largest width of the part's prepared, grown shapes (their boxes start
 // at the origin); 0 for a part that is not nestable.
-double PreparedExtent(const part2d_any& part);
+// withHeights: the largest height counts too, for a run that turns its
+// shapes so that their heights become the grids' widths.
+double PreparedExtent(const part2d_any& part, bool withHeights = false);
 
 }  // namespace varnest

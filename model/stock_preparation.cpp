@@ -1,5 +1,7 @@
 #include "varnest/model/stock_preparation.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "varnest/geometry/finite.h"
@@ -91,10 +93,11 @@ bool IsUsableStock(const stock2d_any& stock) {
              : stock.FShapeType == kShapeCircle && stock.FOffsetCircle.has_value();
 }
 
-double PreparedExtent(const stock2d_any& stock) {
+double PreparedExtent(const stock2d_any& stock, bool withHeights) {
   if (!IsUsableStock(stock)) return 0.0;
-  return stock.FShapeType == kShapePolygon ? stock.FOffsetOutline->FMaxX
-                                           : stock.FOffsetCircle->FMaxX;
+  if (stock.FShapeType != kShapePolygon) return stock.FOffsetCircle->FMaxX;
+  const TPolygon& outline = *stock.FOffsetOutline;
+  return withHeights ? std::max(outline.FMaxX, outline.FMaxY) : outline.FMaxX;
 }
 
 }  // namespace varnest

@@ -23,6 +23,7 @@ bool IsUsableStock(const stock2d_any& stock);
 
 // The width of the prepared stock shape (its box starts at the origin); 0 for
 // a stock that is not usable.
-double PreparedExtent(const stock2d_any& stock);
+// withHeights: the height counts too (see the part's PreparedExtent).
+double PreparedExtent(const stock2d_any& stock, bool withHeights = false);
 
 }  // namespace varnest
