@@ -540,7 +540,9 @@ drawing::Drawing ReadDxf(const std::string& path, const DxfReadOptions& options)
   }
   dimeInput input;
   if (!input.setFile(path.c_str())) throw InputError::AboutFile(path, "cannot be opened");
-  dimeModel model;
+  // With its own memory pool dime frees what it read in one piece; without it
+  // it frees the names of tables it does not know with the wrong delete.
+  dimeModel model(true);
   if (!model.read(&input)) {
     const std::string what =
         std::string("is not a ") + (kind == DxfKind::kBinary ? "binary DXF" : "DXF") +
