@@ -1,6 +1,8 @@
 // Reading SVG drawings: the raw pieces ReadSvg hands over (edges with their
 // bulges, circles, sources and warnings), in millimetres with y up.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,12 +34,15 @@ std::string DrawingPath(const std::string& name) {
   return std::string(VARNEST_DRAWINGS_DIR) + "/" + name;
 }
 
-// SVG text written to a file of its own for ReadSvg, removed afterwards.
+// SVG text written to a file of its own for ReadSvg, removed afterwards. The
+// name holds the process id: ctest runs each test in a process of its own,
+// side by side, and each counts from 1.
 class SvgFile {
  public:
   explicit SvgFile(const std::string& text) {
     static int count = 0;
-    FPath = ::testing::TempDir() + "svg_reader_test_" + std::to_string(++count) + ".svg";
+    FPath = ::testing::TempDir() + "svg_reader_test_" + std::to_string(::getpid()) + "_" +
+            std::to_string(++count) + ".svg";
     std::ofstream(FPath, std::ios::binary) << text;
   }
   ~SvgFile() { std::remove(FPath.c_str()); }
