@@ -38,15 +38,18 @@ for target in "${targets[@]}"; do
   rm -rf "$corpus"
   mkdir -p "$corpus" "$findings"
   cp tests/fuzz/corpus/"$target"/* "$corpus"/
-  options=(-max_total_time="$seconds" -rss_limit_mb=2560 -print_final_stats=1
+  options=(-max_total_time="$seconds" -print_final_stats=1
            -artifact_prefix="$findings/" -seed="${FUZZ_SEED:-0}")
   # A run the engine's memory limits allow (a fine raster, a large level) may
   # take a few seconds in a release build and ten times that under the
   # sanitizers; a hang takes for ever. The engine's timeout tells the two
   # apart, the reader's is its own.
+  # The engine may take up to 2 GiB for each of its prepared shapes, grids
+  # and population before it refuses a run, so its memory limit is above
+  # their sum; the reader's is the default's size.
   case "$target" in
-    engine) options+=(-max_len=8192 -timeout=120) ;;
-    reader) options+=(-dict=tests/fuzz/reader.dict -timeout=30) ;;
+    engine) options+=(-max_len=8192 -timeout=120 -rss_limit_mb=8192) ;;
+    reader) options+=(-dict=tests/fuzz/reader.dict -timeout=30 -rss_limit_mb=2560) ;;
   esac
   echo "== fuzzing $target for $seconds s"
   if ! "$build/tests/fuzz/varnest_${target}_fuzzer" "${options[@]}" "$corpus"; then
