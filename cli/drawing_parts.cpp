@@ -79,10 +79,10 @@ std::vector<drawing::Region> Regions(const std::string& path, const drawing::Dra
   return std::move(assembled.regions);
 }
 
-Identity IdentityOf(const DrawingSpec& spec, int32_t otherwise) {
+Identity IdentityOf(const DrawingFile& file, int32_t otherwise) {
   Identity identity;
-  identity.quantity = spec.quantity.value_or(otherwise);
-  identity.unlimited = spec.unlimited;
+  identity.quantity = file.quantity.value_or(otherwise);
+  identity.unlimited = file.unlimited;
   return identity;
 }
 
@@ -117,11 +117,11 @@ void AddStocks(Problem& problem, std::vector<drawing::Region> regions, const Ide
 
 }  // namespace
 
-DrawingSpec ParseDrawingSpec(const std::string& text) {
+DrawingFile ParseDrawingFile(const std::string& text) {
   // The path is everything before the first field that reads as one, so a
   // path may hold ':' as long as what follows it is not a field.
   const std::vector<std::string> parts = Split(text, ':');
-  DrawingSpec spec;
+  DrawingFile file;
   size_t first = parts.size();
   while (first > 1) {
     const std::string& field = parts[first - 1];
@@ -130,84 +130,84 @@ DrawingSpec ParseDrawingSpec(const std::string& text) {
     if (!isField) break;
     --first;
   }
-  for (size_t i = 0; i < first; ++i) spec.path += (i == 0 ? "" : ":") + parts[i];
+  for (size_t i = 0; i < first; ++i) file.path += (i == 0 ? "" : ":") + parts[i];
   const auto bad = [&](const std::string& field, const std::string& why) {
     return InputError::AboutFile(text, "\"" + field + "\" " + why);
   };
   for (size_t i = first; i < parts.size(); ++i) {
     const std::string& field = parts[i];
     if (field == "mirror") {
-      spec.mirror = true;
+      file.mirror = true;
     } else if (field == "*") {
-      spec.unlimited = true;
+      file.unlimited = true;
     } else if (field.starts_with("step=")) {
-      spec.rotationStep = Number<double>(field.substr(5));
-      if (!spec.rotationStep || !(*spec.rotationStep >= 0.0 && *spec.rotationStep <= 360.0)) {
+      file.rotationStep = Number<double>(field.substr(5));
+      if (!file.rotationStep || !(*file.rotationStep >= 0.0 && *file.rotationStep <= 360.0)) {
         throw bad(field, "is not a rotation step from 0 to 360 degrees");
       }
     } else if (field.starts_with("priority=")) {
       const auto priority = Number<int32_t>(field.substr(9));
       if (!priority) throw bad(field, "is not a whole number");
-      spec.priority = *priority;
+      file.priority = *priority;
     } else {
-      spec.quantity = Number<int32_t>(field);
-      if (!(*spec.quantity >= 0 && *spec.quantity <= 1000000)) {
+      file.quantity = Number<int32_t>(field);
+      if (!(*file.quantity >= 0 && *file.quantity <= 1000000)) {
         throw bad(field, "is not a quantity from 0 to 1000000");
       }
     }
   }
-  if (spec.path.empty()) throw bad(text, "names no file");
+  if (file.path.empty()) throw bad(text, "names no file");
   // "part.dxf:12x" names no file of that name; the mistake is the field.
-  const size_t colon = spec.path.find(':');
+  const size_t colon = file.path.find(':');
   std::error_code error;
-  if (colon != std::string::npos && !std::filesystem::exists(spec.path, error) &&
-      std::filesystem::exists(spec.path.substr(0, colon), error)) {
-    throw bad(spec.path.substr(colon + 1),
+  if (colon != std::string::npos && !std::filesystem::exists(file.path, error) &&
+      std::filesystem::exists(file.path.substr(0, colon), error)) {
+    throw bad(file.path.substr(colon + 1),
               "is not a quantity, \"*\", step=DEGREES, priority=N or mirror");
   }
-  return spec;
+  return file;
 }
 
-void AddDrawingParts(Problem& problem, const std::vector<DrawingSpec>& specs,
+void AddDrawingParts(Problem& problem, const std::vector<DrawingFile>& files,
                      const DrawingOptions& options, std::vector<std::string>& warnings) {
-  for (const DrawingSpec& spec : specs) {
-    const ReadDrawing read = Read(spec.path, options);
-    std::vector<drawing::Region> regions = Regions(spec.path, read.contours, options, warnings);
-    if (regions.empty()) NoContour(spec.path);
-    const std::string stem = std::filesystem::path(spec.path).stem().string();
+  for (const DrawingFile& file : files) {
+    const ReadDrawing read = Read(file.path, options);
+    std::vector<drawing::Region> regions = Regions(file.path, read.contours, options, warnings);
+    if (regions.empty()) NoContour(file.path);
+    const std::string stem = std::filesystem::path(file.path).stem().string();
     for (size_t r = 0; r < regions.size(); ++r) {
       PartEntry part;
       part.name = regions.size() == 1 ? stem : stem + "-" + std::to_string(r + 1);
       part.shape = std::move(regions[r].outline);
       part.holes = HolesOf(std::move(regions[r].holes));
-      part.rotationStep = spec.rotationStep.value_or(0.0);
-      part.mirror = spec.mirror;
-      part.priority = spec.priority;
-      part.identity = IdentityOf(spec, 1);
+      part.rotationStep = file.rotationStep.value_or(0.0);
+      part.mirror = file.mirror;
+      part.priority = file.priority;
+      part.identity = IdentityOf(file, 1);
       problem.parts.push_back(std::move(part));
     }
     // A design file may carry its sheet: as many of it as the parts need.
     if (!read.sheet.edges.empty() || !read.sheet.circles.empty()) {
       Identity unlimited;
       unlimited.unlimited = true;
-      AddStocks(problem, Regions(spec.path, read.sheet, options, warnings), unlimited, 0);
+      AddStocks(problem, Regions(file.path, read.sheet, options, warnings), unlimited, 0);
     }
   }
 }
 
-void AddDrawingStocks(Problem& problem, const std::vector<DrawingSpec>& specs,
+void AddDrawingStocks(Problem& problem, const std::vector<DrawingFile>& files,
                       const DrawingOptions& options, std::vector<std::string>& warnings) {
   // The layer choice names the part drawings' cut layers; a remnant's
   // outline and defects are on layers of its own.
   DrawingOptions stockOptions = options;
   stockOptions.layers.clear();
-  for (const DrawingSpec& spec : specs) {
-    const ReadDrawing read = Read(spec.path, stockOptions);
+  for (const DrawingFile& file : files) {
+    const ReadDrawing read = Read(file.path, stockOptions);
     const bool marked = !read.sheet.edges.empty() || !read.sheet.circles.empty();
     std::vector<drawing::Region> regions =
-        Regions(spec.path, marked ? read.sheet : read.contours, options, warnings);
-    if (regions.empty()) NoContour(spec.path);
-    AddStocks(problem, std::move(regions), IdentityOf(spec, 1), spec.priority);
+        Regions(file.path, marked ? read.sheet : read.contours, options, warnings);
+    if (regions.empty()) NoContour(file.path);
+    AddStocks(problem, std::move(regions), IdentityOf(file, 1), file.priority);
   }
 }
 

@@ -31,7 +31,7 @@ struct DrawingOptions {
 // One --part or --stock value: the file, then fields separated by ':' in any
 // order: a quantity ("12", or "*" for as many stocks as the parts need),
 // "step=DEGREES", "mirror", "priority=N".
-struct DrawingSpec {
+struct DrawingFile {
   std::string path;
   std::optional<int32_t> quantity;
   bool unlimited = false;
@@ -41,19 +41,19 @@ struct DrawingSpec {
 };
 
 // Throws InputError naming the value when a field is not one of the above.
-DrawingSpec ParseDrawingSpec(const std::string& text);
+DrawingFile ParseDrawingFile(const std::string& text);
 
-// The parts of each spec's drawing, appended to the problem's; each outline
-// is an entry of the spec's quantity. Warnings about the drawings (left-out
+// The parts of each file's drawing, appended to the problem's; each outline
+// is an entry of the file's quantity. Warnings about the drawings (left-out
 // contours, entities that are not contours) are appended to `warnings`.
 // Throws InputError for a file that cannot be read, and for a drawing with
 // no closed contour at all.
-void AddDrawingParts(Problem& problem, const std::vector<DrawingSpec>& specs,
+void AddDrawingParts(Problem& problem, const std::vector<DrawingFile>& files,
                      const DrawingOptions& options, std::vector<std::string>& warnings);
 // The same for stocks: each outline a stock, the contours inside it its
 // defects. The sheet-marked elements of an SVG, when it has any, are its
 // stock.
-void AddDrawingStocks(Problem& problem, const std::vector<DrawingSpec>& specs,
+void AddDrawingStocks(Problem& problem, const std::vector<DrawingFile>& files,
                       const DrawingOptions& options, std::vector<std::string>& warnings);
 
 }  // namespace varnest::cli

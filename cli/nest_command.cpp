@@ -1,6 +1,7 @@
 #include "cli/nest_command.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -167,9 +168,11 @@ StockEntry RectangleSheet(const std::string& text) {
     if (quantity == "*") {
       stock.identity.unlimited = true;
     } else {
-      const DrawingSpec spec = ParseDrawingSpec("sheet:" + quantity);
-      if (!spec.quantity) throw bad();
-      stock.identity.quantity = *spec.quantity;
+      int32_t copies = -1;
+      const char* end = quantity.data() + quantity.size();
+      const auto [at, error] = std::from_chars(quantity.data(), end, copies);
+      if (error != std::errc() || at != end || copies < 0 || copies > 1000000) throw bad();
+      stock.identity.quantity = copies;
     }
   }
   return stock;
@@ -178,9 +181,9 @@ StockEntry RectangleSheet(const std::string& text) {
 }  // namespace
 
 void DrawingFlags::AddTo(Problem& problem) const {
-  std::vector<DrawingSpec> parts, stocks;
-  for (const std::string& text : FParts) parts.push_back(ParseDrawingSpec(text));
-  for (const std::string& text : FStocks) stocks.push_back(ParseDrawingSpec(text));
+  std::vector<DrawingFile> parts, stocks;
+  for (const std::string& text : FParts) parts.push_back(ParseDrawingFile(text));
+  for (const std::string& text : FStocks) stocks.push_back(ParseDrawingFile(text));
   std::vector<std::string> warnings;
   AddDrawingParts(problem, parts, FOptions, warnings);
   AddDrawingStocks(problem, stocks, FOptions, warnings);
