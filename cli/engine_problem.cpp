@@ -96,6 +96,7 @@ void ApplyParameters(TVarnest2D& engine, const Parameters& p) {
   if (p.precision) engine.set_Precision(*p.precision);
   if (p.rotationCenter) engine.set_RotationCenter(*p.rotationCenter);
   if (p.cutterType) engine.set_CutterType(*p.cutterType);
+  if (p.improve) engine.set_ImprovementMoves(*p.improve);
 }
 
 void DefineProblem(TVarnest2D& engine, const Problem& problem) {

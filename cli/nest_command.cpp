@@ -74,6 +74,15 @@ void ParameterFlags::AddTo(CLI::App& command, Start start) {
         command.add_option("--direction", FDirection, "0: along x first, 1: along y first")
             ->check(CLI::Range(0, 1));
   }
+  FImproveOption =
+      command
+          .add_option(
+              "--improve", FImprove,
+              "Ruin-and-recreate moves on each sheet's layout after the search (default: "
+              "none): a few neighbouring pieces are taken out and placed again with the "
+              "parts still unplaced; kept when the sheet holds at least as much and lies no "
+              "further from its starting corner")
+          ->check(CLI::Range(0, kMaxImprovementMoves));
   FRotationStepOption = command
                             .add_option("--rotation-step", FRotationStep,
                                         "Rotation step of every polygon part (degrees)")
@@ -94,6 +103,7 @@ Parameters ParameterFlags::Overrides() const {
   p.level = IfGiven(FLevelOption, FLevel);
   p.corner = IfGiven(FCornerOption, FCorner);
   p.direction = IfGiven(FDirectionOption, FDirection);
+  p.improve = IfGiven(FImproveOption, FImprove);
   return p;
 }
 

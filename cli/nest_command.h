@@ -36,7 +36,8 @@ class ParameterFlags {
  private:
   double FResolution = 0, FPrecision = 0, FCutterDiameter = 0, FRotationStep = 0, FSpacing = 0,
          FMargin = 0;
-  int32_t FCutterType = 0, FRotationCenter = 0, FSeed = 0, FLevel = 0, FCorner = 0, FDirection = 0;
+  int32_t FCutterType = 0, FRotationCenter = 0, FSeed = 0, FLevel = 0, FCorner = 0, FDirection = 0,
+          FImprove = 0;
   bool FMirror = false;
   CLI::Option* FResolutionOption = nullptr;
   CLI::Option* FPrecisionOption = nullptr;
@@ -49,6 +50,7 @@ class ParameterFlags {
   CLI::Option* FLevelOption = nullptr;
   CLI::Option* FCornerOption = nullptr;
   CLI::Option* FDirectionOption = nullptr;
+  CLI::Option* FImproveOption = nullptr;
   CLI::Option* FRotationStepOption = nullptr;
   CLI::Option* FMirrorOption = nullptr;
 };

@@ -48,6 +48,7 @@ void Parameters::OverrideWith(const Parameters& other) {
   Take(level, other.level);
   Take(corner, other.corner);
   Take(direction, other.direction);
+  Take(improve, other.improve);
 }
 
 Parameters Parameters::Resolved() const {
@@ -67,6 +68,8 @@ Parameters Parameters::Resolved() const {
   out.level = level.value_or(defaults.get_OptimizationLevel());
   out.corner = corner.value_or(defaults.get_OptimizationStartingCorner());
   out.direction = direction.value_or(defaults.get_OptimizationStartingDirection());
+  // Only when asked for: a run without it is the engine's search alone.
+  out.improve = improve;
   return out;
 }
 

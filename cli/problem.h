@@ -28,6 +28,9 @@ struct Parameters {
   // sheet's edge or a defect. Never given together with the cutter's.
   std::optional<double> spacing;
   std::optional<double> margin;
+  // Beyond the engine's search: ruin-and-recreate moves on each sheet's
+  // layout after it (set_ImprovementMoves). Absent: none.
+  std::optional<int32_t> improve;
 
   bool UsesJobGaps() const { return spacing || margin; }
   bool UsesCutter() const { return cutterDiameter || cutterType; }

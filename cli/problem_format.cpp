@@ -118,7 +118,7 @@ OrderedJson WriteHoles(const std::vector<check::Hole>& holes, bool partHoles) {
 
 Parameters ReadParameters(const JsonNode& node) {
   node.ExpectObject({"resolution", "precision", "cutter_diameter", "cutter_type", "rotation_center",
-                     "seed", "level", "corner", "direction", "spacing", "margin"});
+                     "seed", "level", "corner", "direction", "spacing", "margin", "improve"});
   Parameters p;
   if (const auto v = node.Find("resolution")) {
     p.resolution = v->Number(std::numeric_limits<double>::min(), kHuge, "a number greater than 0");
@@ -134,6 +134,7 @@ Parameters ReadParameters(const JsonNode& node) {
   if (const auto v = node.Find("level")) p.level = v->Integer(1, kMaxOptimizationLevel);
   if (const auto v = node.Find("corner")) p.corner = v->Integer(0, 3);
   if (const auto v = node.Find("direction")) p.direction = v->Integer(0, 1);
+  if (const auto v = node.Find("improve")) p.improve = v->Integer(0, kMaxImprovementMoves);
   for (const char* key : {"spacing", "margin"}) {
     const auto v = node.Find(key);
     if (!v) continue;
@@ -245,6 +246,7 @@ OrderedJson WriteParameters(const Parameters& p) {
   if (p.direction) out["direction"] = *p.direction;
   if (p.spacing) out["spacing"] = *p.spacing;
   if (p.margin) out["margin"] = *p.margin;
+  if (p.improve) out["improve"] = *p.improve;
   return out;
 }
 

@@ -49,6 +49,7 @@ TRunSettings TVarnest2D::RunSettings() const {
   settings.OptimizationStartingDirection = FOptimizationStartingDirection;
   settings.OptimizationLevel = std::clamp(FOptimizationLevel, 1, kMaxOptimizationLevel);
   settings.Threads = FThreads;
+  settings.ImprovementMoves = FImprovementMoves;
   return settings;
 }
 

@@ -48,6 +48,10 @@ void TVarnest2D::set_Threads(int32_t value) {
   if (IsIdle()) FThreads = std::clamp(value, 1, kMaxThreads);
 }
 
+void TVarnest2D::set_ImprovementMoves(int32_t value) {
+  if (IsIdle()) FImprovementMoves = std::clamp(value, 0, kMaxImprovementMoves);
+}
+
 void TVarnest2D::set_OptimizationStartingCorner(int32_t value) {
   if (IsIdle()) FOptimizationStartingCorner = (value >= 0 && value <= 3) ? value : 0;
 }

@@ -49,6 +49,14 @@ class TVarnest2D {
   // same layouts, and the callbacks still run on the caller's thread, one at
   // a time and in the same order.
   void set_Threads(int32_t value);
+  // Beyond the specified parameters: how many ruin-and-recreate moves
+  // improve each sheet's layout after its search (0 to
+  // kMaxImprovementMoves; default 0, which leaves the search's layouts as
+  // they are). A move takes a few neighbouring pieces out and places them
+  // and the parts still unplaced again; it is kept when the sheet holds at
+  // least as much and lies no further from the starting corner. The result
+  // depends on the moves, never on a clock or the thread count.
+  void set_ImprovementMoves(int32_t value);
 
   double get_CutterDiameter() const { return FCutterDiameter; }
   double get_Resolution() const { return FResolution; }
@@ -60,6 +68,7 @@ class TVarnest2D {
   int32_t get_OptimizationStartingCorner() const { return FOptimizationStartingCorner; }
   int32_t get_OptimizationStartingDirection() const { return FOptimizationStartingDirection; }
   int32_t get_Threads() const { return FThreads; }
+  int32_t get_ImprovementMoves() const { return FImprovementMoves; }
   int32_t get_NumberOfParts() const { return static_cast<int32_t>(FParts.size()); }
   int32_t get_NumberOfStockPieces() const { return static_cast<int32_t>(FStocks.size()); }
 
@@ -175,6 +184,7 @@ class TVarnest2D {
   error_info FErrorInfo;
   int32_t FOptimizationLevel = 1;
   int32_t FThreads = 1;
+  int32_t FImprovementMoves = 0;
   int32_t FRotationCenter = 1;
   std::wstring FVersion;
   uint8_t FStopRequested = 1;  // also the stop request while a run is in progress

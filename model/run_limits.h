@@ -17,6 +17,8 @@ inline constexpr int32_t kMaxOptimizationLevel = 100000;
 
 // The most threads a search decodes on; more would only wait for each other.
 inline constexpr int32_t kMaxThreads = 256;
+// Improvement moves per sheet: enough for hours of work on any layout.
+inline constexpr int32_t kMaxImprovementMoves = 100'000'000;
 
 // What a run may spend, in bytes, on each of its three large structures. A
 // run whose estimate exceeds one of them places nothing and records

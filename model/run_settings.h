@@ -33,6 +33,9 @@ struct TRunSettings {
   // Workers that decode a generation's chromosomes side by side; the layouts
   // are the same for every count.
   int32_t Threads = 1;
+  // Ruin-and-recreate moves on each stock's layout after its search; 0 (the
+  // default) leaves the search's layouts as they are.
+  int32_t ImprovementMoves = 0;
   // Integer units per length unit: kScaledExtent over the widest prepared
   // shape. Known once the shapes are prepared; 1 until then.
   double Scale = 1.0;

@@ -9,6 +9,7 @@
 #include "varnest/model/equality.h"
 #include "varnest/model/part_preparation.h"
 #include "varnest/model/stock_preparation.h"
+#include "varnest/search/improvement.h"
 #include "varnest/search/placement.h"
 #include "varnest/search/worker_pool.h"
 
@@ -327,7 +328,10 @@ void RunSearch(TSearchContext& context) {
     SearchStock(context, decoders, stock, best);
     // Members keep no layouts: the one to commit is decoded once more.
     const bool commit = best.FPlacedArea > 0.0;
-    if (commit) Decode(context, best, stock, context.FLayout);
+    if (commit) {
+      Decode(context, best, stock, context.FLayout);
+      ImproveLayout(context, stock, r, context.FSettings.ImprovementMoves, context.FLayout);
+    }
     context.FCandidates.FIndices.clear();
     context.FGroupEnds.clear();
 

@@ -106,16 +106,8 @@ bool Commit(TSearchContext& context, const part2d_any& part, int32_t partIndex,
   if (CompareLengths(choice.Y, context.FStockExtents.Height, context.FSettings.Precision) != -1) {
     return false;
   }
-  const TPartOrientation& orientation = part.FOrientations[static_cast<size_t>(choice.Orientation)];
-  RecordPlacement(context, part, partIndex, orientation, choice.X, choice.Line, layout);
-  int32_t stampX = 0;
-  int32_t stampLine = 0;
-  StampPosition(context, choice.X, choice.Line, stampX, stampLine);
-  const std::vector<TGrid>& stamping = context.StampingGrids();
-  if (orientation.GridIndex >= 0 && static_cast<size_t>(orientation.GridIndex) < stamping.size()) {
-    StampPart(context.FStockGrid, stamping[static_cast<size_t>(orientation.GridIndex)], stampX,
-              stampLine);
-  }
+  PlaceAtSpot(context, part, partIndex, TGridSpot{choice.Orientation, choice.X, choice.Line},
+              layout);
   return true;
 }
 
@@ -533,6 +525,26 @@ void RecordPlacement(const TSearchContext& context, const part2d_any& part, int3
   piece.FGridPosition = position;
   layout.FNumberOfPlacedPieces += 1;
   layout.FPlacedArea += part.FNetArea;
+}
+
+void PlaceAtSpot(TSearchContext& context, const part2d_any& part, int32_t partIndex,
+                 const TGridSpot& spot, TSearchLayout& layout) {
+  if (spot.Orientation < 0 || static_cast<size_t>(spot.Orientation) >= part.FOrientations.size()) {
+    return;
+  }
+  const TPartOrientation& orientation = part.FOrientations[static_cast<size_t>(spot.Orientation)];
+  const size_t slot = static_cast<size_t>(layout.FNumberOfPlacedPieces);
+  RecordPlacement(context, part, partIndex, orientation, spot.X, spot.Line, layout);
+  if (slot >= layout.FSpots.size()) layout.FSpots.resize(slot + 1);
+  layout.FSpots[slot] = spot;
+  int32_t stampX = 0;
+  int32_t stampLine = 0;
+  StampPosition(context, spot.X, spot.Line, stampX, stampLine);
+  const std::vector<TGrid>& stamping = context.StampingGrids();
+  if (orientation.GridIndex >= 0 && static_cast<size_t>(orientation.GridIndex) < stamping.size()) {
+    StampPart(context.FStockGrid, stamping[static_cast<size_t>(orientation.GridIndex)], stampX,
+              stampLine);
+  }
 }
 
 bool PlacePart(TSearchContext& context, const part2d_any& part, int32_t partIndex,

@@ -66,6 +66,12 @@ void RecordPlacement(const TSearchContext& context, const part2d_any& part, int3
                      const TPartOrientation& orientation, int32_t x, int32_t line,
                      TSearchLayout& layout);
 
+// Lays a piece at a spot found before (by PlacePart, on this stock): records
+// it and stamps the working grid, as the placement that found the spot did.
+// Nothing happens for a spot whose orientation the part does not have.
+void PlaceAtSpot(TSearchContext& context, const part2d_any& part, int32_t partIndex,
+                 const TGridSpot& spot, TSearchLayout& layout);
+
 // Places one part in one of its orientations that the current pass allows
 // (pass 1: mask byte set, pass 0: mask byte clear), chosen by the rule
 // (kLowestBase or kLowestTop). Returns true when the part was placed; then a

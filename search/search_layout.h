@@ -22,9 +22,22 @@ struct TFitness {
   }
 };
 
+// Where the search put a piece: the entry of its part's orientation table
+// and the grid position in the search frame. From it the piece's stamp can
+// be laid again exactly, which is how a layout is rebuilt without some of
+// its pieces.
+struct TGridSpot {
+  int32_t Orientation = 0;
+  int32_t X = 0;
+  int32_t Line = 0;
+};
+
 struct TSearchLayout : TFitness {
   // Room for every candidate; only the first FNumberOfPlacedPieces are valid.
   std::vector<TPiece_any> FPieces;
+  // Parallel to FPieces: the spot of each piece placed by PlacePart or
+  // PlaceAtSpot.
+  std::vector<TGridSpot> FSpots;
 };
 
 }  // namespace varnest

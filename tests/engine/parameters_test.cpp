@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cwchar>
 #include <limits>
 
 #include "varnest/engine/varnest2d.h"
+#include "varnest/model/run_limits.h"
 
 namespace varnest {
 namespace {
@@ -26,6 +28,7 @@ TEST(Engine, NewEngineHasItsDefaultsAndIsIdle) {
   EXPECT_EQ(engine.get_RandomSeed(), 0);
   EXPECT_EQ(engine.get_OptimizationStartingCorner(), 0);
   EXPECT_EQ(engine.get_OptimizationStartingDirection(), 0);
+  EXPECT_EQ(engine.get_ImprovementMoves(), 0);
   EXPECT_EQ(engine.get_NumberOfParts(), 0);
   EXPECT_EQ(engine.get_NumberOfStockPieces(), 0);
   int32_t code = -1, index = -1, sub = -1;
@@ -69,6 +72,10 @@ TEST(Engine, SettersClampAsDocumented) {
       {&TVarnest2D::set_RotationCenter, &TVarnest2D::get_RotationCenter, -7, -7},
       {&TVarnest2D::set_CutterType, &TVarnest2D::get_CutterType, 9, 9},
       {&TVarnest2D::set_RandomSeed, &TVarnest2D::get_RandomSeed, -12345, -12345},
+      {&TVarnest2D::set_ImprovementMoves, &TVarnest2D::get_ImprovementMoves, -3, 0},
+      {&TVarnest2D::set_ImprovementMoves, &TVarnest2D::get_ImprovementMoves, 500, 500},
+      {&TVarnest2D::set_ImprovementMoves, &TVarnest2D::get_ImprovementMoves, INT32_MAX,
+       kMaxImprovementMoves},
   };
   for (const IntCase& c : cases) {
     TVarnest2D engine;

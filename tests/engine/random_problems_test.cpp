@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -268,13 +269,15 @@ void Collect(void* data) {
   run.sheets = check::CollectSheets(*run.engine);
 }
 
-TEST(RandomProblems, EveryLayoutPassesTheIndependentCheck) {
-  constexpr uint64_t kSeedsPerKind = 200;
+// Runs the first `seeds` problems of every kind, with the given improvement
+// moves after the search (none: absent), and judges every layout.
+void CheckRandomProblems(uint64_t seeds, std::optional<int32_t> improve) {
   for (int32_t k = 0; k < static_cast<int32_t>(Kind::kCount); ++k) {
     const Kind kind = static_cast<Kind>(k);
-    for (uint64_t n = 0; n < kSeedsPerKind; ++n) {
+    for (uint64_t n = 0; n < seeds; ++n) {
       const uint64_t seed = 1000 * static_cast<uint64_t>(k) + n;
-      const cli::Problem problem = Generate(seed, kind);
+      cli::Problem problem = Generate(seed, kind);
+      problem.parameters.improve = improve;
       TVarnest2D engine;
       Collected run{&engine, {}};
       engine.OnFinish = Collect;
@@ -295,6 +298,12 @@ TEST(RandomProblems, EveryLayoutPassesTheIndependentCheck) {
     }
   }
 }
+
+TEST(RandomProblems, EveryLayoutPassesTheIndependentCheck) { CheckRandomProblems(200, {}); }
+
+// Improvement moves lay pieces again at the spots the search found and
+// place the rest anew on a rebuilt grid; what they keep must hold as well.
+TEST(RandomProblems, EveryImprovedLayoutPassesTheIndependentCheck) { CheckRandomProblems(200, 40); }
 
 }  // namespace
 }  // namespace varnest

@@ -1,0 +1,42 @@
+#pragma once
+// Improvement of a stock's layout after its search: ruin and recreate on the
+// search's own grids.
+//
+// The genetic search never moves a piece once a decoding has placed it, and
+// it ranks layouts by placed area alone. This phase takes the best layout of
+// a stock and, move by move, takes out a few pieces that lie near each other,
+// rebuilds the working grid from the stamps of the pieces that stay (so they
+// keep their cells exactly), and places the pieces taken out together with
+// every candidate still unplaced, by the same placement the search uses. A
+// move is kept when the layout places at least as much (compared priority
+// group by priority group, the first group first) and lies no further from
+// the starting corner: its furthest line no higher, its area-weighted mean
+// line no higher. So the placed area never falls, and a layout that cannot
+// place more drifts towards the starting corner, opening room at the far side
+// for the parts still unplaced.
+//
+// Every move is drawn from a random source of its own, seeded by the run's
+// seed and the stock's position, so the result depends on the seed, the
+// problem and the number of moves alone: not on the thread count, and not on
+// any clock.
+
+#include <cstdint>
+
+#include "varnest/model/stock.h"
+#include "varnest/search/search_context.h"
+#include "varnest/search/search_layout.h"
+
+namespace varnest {
+
+// How many pieces one move takes out at most.
+inline constexpr int32_t kMaxPiecesRemovedPerMove = 8;
+
+// Improves the layout of the stock at position r of the stock order, which
+// the context's candidates were selected for, by moves ruin-and-recreate
+// moves (fewer when a stop is requested; the OnIteration callback runs once a
+// move). The layout must have been laid out on this stock by PlacePart, so
+// that its spots are known.
+void ImproveLayout(TSearchContext& context, const stock2d_any& stock, int32_t r, int32_t moves,
+                   TSearchLayout& layout);
+
+}  // namespace varnest
