@@ -56,7 +56,7 @@ void StripOptions::AddTo(CLI::App& command) {
 int RunStripCommand(const StripOptions& options, const ParameterFlags& flags) {
   Problem problem = LoadProblem(options.files.problemPath, flags, options.files.quiet);
   const Strip strip = StripOf(problem, InputName(options.files.problemPath));
-  UseStripSettings(problem, strip);
+  UseStripSettings(problem, strip, !options.noCompaction);
   const LayoutOutputs outputs(options.files);
   outputs.Check(options.files.problemPath);
   ReportProblemWarnings(problem);

@@ -315,12 +315,15 @@ StripResult SearchStrip(const Problem& problem, const Strip& strip, const StripS
   return result;
 }
 
-void UseStripSettings(Problem& problem, const Strip& strip) {
+void UseStripSettings(Problem& problem, const Strip& strip, bool compaction) {
   problem.parameters.corner = 0;
   problem.parameters.direction = 1;
   if (!problem.parameters.level) problem.parameters.level = kDefaultStripLevel;
   if (!problem.parameters.resolution)
     problem.parameters.resolution = strip.height / kStripsPerHeight;
+  if (compaction && !problem.parameters.improve) {
+    problem.parameters.improve = kDefaultStripImprovement;
+  }
 }
 
 std::vector<std::string> StripWarnings(const Problem& problem, const StripResult& result) {

@@ -49,10 +49,16 @@ Strip StripOf(const Problem& problem, const std::string& file);
 inline constexpr int32_t kDefaultStripLevel = 100;
 // Seconds for the whole search when the caller gives none.
 inline constexpr double kDefaultStripTimeLimit = 60.0;
+// Improvement moves of every run when compacting and the problem sets none:
+// a run's moves pull its pieces towards the strip's start, which shortens
+// its layout before the schedule does. On four ESICUP instances (30 s, one
+// thread) 300 to 3000 moves gained 1 to 4 points of density over none, with
+// no clear winner among them.
+inline constexpr int32_t kDefaultStripImprovement = 1000;
 // Packs along y from the strip's start, which keeps the used length short,
 // and gives the level and raster of strip packing to a problem that sets
-// neither.
-void UseStripSettings(Problem& problem, const Strip& strip);
+// neither, and the improvement moves to one that sets none when compacting.
+void UseStripSettings(Problem& problem, const Strip& strip, bool compaction = true);
 
 // The strip's rectangle cut to `length`.
 check::Shape StripRectangle(const Strip& strip, double length);

@@ -239,6 +239,7 @@ inside OnFinish. Callbacks receive the engine. See docs/python.md.)");
       .def("set_OptimizationStartingDirection",
            Forward(&TVarnest2D::set_OptimizationStartingDirection), py::arg("value"))
       .def("set_Threads", Forward(&TVarnest2D::set_Threads), py::arg("value"))
+      .def("set_ImprovementMoves", Forward(&TVarnest2D::set_ImprovementMoves), py::arg("value"))
       .def("get_CutterDiameter", Read(&TVarnest2D::get_CutterDiameter))
       .def("get_Resolution", Read(&TVarnest2D::get_Resolution))
       .def("get_Precision", Read(&TVarnest2D::get_Precision))
@@ -250,6 +251,7 @@ inside OnFinish. Callbacks receive the engine. See docs/python.md.)");
       .def("get_OptimizationStartingDirection",
            Read(&TVarnest2D::get_OptimizationStartingDirection))
       .def("get_Threads", Read(&TVarnest2D::get_Threads))
+      .def("get_ImprovementMoves", Read(&TVarnest2D::get_ImprovementMoves))
       .def("get_NumberOfParts", Read(&TVarnest2D::get_NumberOfParts))
       .def("get_NumberOfStockPieces", Read(&TVarnest2D::get_NumberOfStockPieces))
       .def("GetVersion",

@@ -71,7 +71,7 @@ def _warn(messages):
 def nest(problem, *, level=None, seed=None, threads=None, time_limit=None, progress=None,
          resolution=None, precision=None, cutter_diameter=None, cutter_type=None,
          rotation_center=None, corner=None, direction=None, spacing=None, margin=None,
-         rotation_step=None, mirror=None):
+         rotation_step=None, mirror=None, improve=None):
     """Nests a problem and returns its layout, as ``varnest nest`` does.
 
     ``problem`` is a dict or a path (str or os.PathLike) in the problem
@@ -80,7 +80,8 @@ def nest(problem, *, level=None, seed=None, threads=None, time_limit=None, progr
     ``rotation_step`` and ``mirror`` apply to every polygon part. ``threads``
     (default: the machine's cores) changes the time, never the layout.
     ``time_limit`` stops the search after so many seconds (the layout then
-    records ``time_limit`` and ``timed_out``).
+    records ``time_limit`` and ``timed_out``). ``improve`` runs so many
+    improvement moves on each sheet after its search (``--improve``).
 
     ``progress(p)`` is called as the search starts and after every evaluated
     layout with a ``Progress`` (``evaluated``, ``sheet`` being filled,
@@ -95,7 +96,7 @@ def nest(problem, *, level=None, seed=None, threads=None, time_limit=None, progr
                       cutter_diameter=cutter_diameter, cutter_type=cutter_type,
                       rotation_center=rotation_center, corner=corner, direction=direction,
                       spacing=spacing, margin=margin, rotation_step=rotation_step,
-                      mirror=mirror)
+                      mirror=mirror, improve=improve)
     layout, messages = _varnest.nest(problem, keywords, progress)
     _warn(messages)
     return layout
@@ -104,7 +105,7 @@ def nest(problem, *, level=None, seed=None, threads=None, time_limit=None, progr
 def strip(instance, *, time_limit=60.0, max_runs=None, level=None, seed=None, threads=None,
           progress=None, resolution=None, precision=None, cutter_diameter=None,
           cutter_type=None, rotation_center=None, spacing=None, margin=None,
-          rotation_step=None, mirror=None):
+          rotation_step=None, mirror=None, improve=None):
     """The shortest strip that holds every part, as ``varnest strip`` finds it.
 
     ``instance`` is an ESICUP instance or a problem with exactly one
@@ -121,7 +122,7 @@ def strip(instance, *, time_limit=60.0, max_runs=None, level=None, seed=None, th
                       threads=threads, resolution=resolution, precision=precision,
                       cutter_diameter=cutter_diameter, cutter_type=cutter_type,
                       rotation_center=rotation_center, spacing=spacing, margin=margin,
-                      rotation_step=rotation_step, mirror=mirror)
+                      rotation_step=rotation_step, mirror=mirror, improve=improve)
     layout, messages = _varnest.strip(instance, keywords, progress)
     _warn(messages)
     return layout

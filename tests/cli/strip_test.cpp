@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <optional>
 
 #include <cmath>
 #include <filesystem>
@@ -142,35 +143,41 @@ TEST(StripSearch, RunsOfTheSameSeriesAreTheSame) {
 // Compaction takes pieces out and places them again: every layout it
 // keeps places every part, passes the check, and is no longer than the one
 // before; the pieces it moved keep their part indices, each once.
+// With and without the engine's improvement moves in every run.
 TEST(StripSearch, CompactionKeepsEveryPieceAndNeverLengthens) {
-  const Problem problem = ReadInstance(
-      Instance("mix", 12, {{8, 4, 3, {0, 90}}, {6, 4, 2, {0, 90}}, {5, 3, 4, {0, 90}}}), 5);
-  const Strip strip = StripOf(problem, "test.json");
-  StripSettings settings;
-  settings.maxRuns = 40;
-  std::vector<StripTrial> trials;
-  settings.onTrial = [&](const StripTrial& trial) { trials.push_back(trial); };
-  const StripResult result = SearchStrip(problem, strip, settings);
-  ASSERT_TRUE(result.complete);
-  ExpectSoundStripLayout(problem, strip, result.layout);
-  double best = std::numeric_limits<double>::infinity();
-  int32_t compactions = 0;
-  for (const StripTrial& trial : trials) {
-    compactions += trial.moved > 0 ? 1 : 0;
-    if (!trial.best) continue;
-    EXPECT_LT(trial.usedLength, best) << "run " << trial.run;
-    best = trial.usedLength;
+  for (const std::optional<int32_t> improve :
+       {std::optional<int32_t>{}, std::optional<int32_t>{60}}) {
+    SCOPED_TRACE(improve.value_or(0));
+    Problem problem = ReadInstance(
+        Instance("mix", 12, {{8, 4, 3, {0, 90}}, {6, 4, 2, {0, 90}}, {5, 3, 4, {0, 90}}}), 5);
+    problem.parameters.improve = improve;
+    const Strip strip = StripOf(problem, "test.json");
+    StripSettings settings;
+    settings.maxRuns = 40;
+    std::vector<StripTrial> trials;
+    settings.onTrial = [&](const StripTrial& trial) { trials.push_back(trial); };
+    const StripResult result = SearchStrip(problem, strip, settings);
+    ASSERT_TRUE(result.complete);
+    ExpectSoundStripLayout(problem, strip, result.layout);
+    double best = std::numeric_limits<double>::infinity();
+    int32_t compactions = 0;
+    for (const StripTrial& trial : trials) {
+      compactions += trial.moved > 0 ? 1 : 0;
+      if (!trial.best) continue;
+      EXPECT_LT(trial.usedLength, best) << "run " << trial.run;
+      best = trial.usedLength;
+    }
+    EXPECT_EQ(compactions, 40 - 16) << "the runs after the whole runs' share";
+    EXPECT_EQ(result.layout.strip->length, best);
+    std::vector<int32_t> indices;
+    for (const check::PlacedPiece& piece : result.layout.sheets[0].pieces) {
+      indices.push_back(piece.partIndex);
+    }
+    std::sort(indices.begin(), indices.end());
+    std::vector<int32_t> each(static_cast<size_t>(result.layout.parts));
+    std::iota(each.begin(), each.end(), 0);
+    EXPECT_EQ(indices, each);
   }
-  EXPECT_EQ(compactions, 40 - 16) << "the runs after the whole runs' share";
-  EXPECT_EQ(result.layout.strip->length, best);
-  std::vector<int32_t> indices;
-  for (const check::PlacedPiece& piece : result.layout.sheets[0].pieces) {
-    indices.push_back(piece.partIndex);
-  }
-  std::sort(indices.begin(), indices.end());
-  std::vector<int32_t> each(static_cast<size_t>(result.layout.parts));
-  std::iota(each.begin(), each.end(), 0);
-  EXPECT_EQ(indices, each);
 }
 
 // A limit that has passed before the search starts still leaves the first
