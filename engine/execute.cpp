@@ -18,6 +18,7 @@
 #include "varnest/model/run_limits.h"
 #include "varnest/model/stock_preparation.h"
 #include "varnest/search/genetic_search.h"
+#include "varnest/search/improvement.h"
 
 namespace varnest {
 
@@ -132,7 +133,7 @@ void TVarnest2D::RunSearchStage(const TRunSettings& settings) {
   context.OnIterationData = OnIterationData;
 
   const auto t1 = std::chrono::steady_clock::now();
-  RunSearch(context);
+  RunImprovedSearch(context);
   const auto ticks =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t1);
   FSolution.FOptimizationTime = static_cast<double>(ticks.count()) * 0.001;

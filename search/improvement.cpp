@@ -7,6 +7,7 @@
 
 #include "varnest/geometry/fuzzy.h"
 #include "varnest/geometry/random.h"
+#include "varnest/search/genetic_search.h"
 #include "varnest/search/placement.h"
 #include "varnest/search/placement_rule.h"
 
@@ -141,8 +142,7 @@ class TImprover {
     const int32_t n = layout.FNumberOfPlacedPieces;
     std::vector<uint8_t> removed(static_cast<size_t>(n), 0);
     if (n == 0) return removed;
-    const int32_t count =
-        1 + Below(FRandom, std::min(n, std::max(kMaxPiecesRemovedPerMove, n / 3)));
+    const int32_t count = 1 + Below(FRandom, std::min(n, std::max(kPiecesRemovedPerMove, n / 3)));
     const double lineLength = FContext.FSettings.Resolution * FContext.FSettings.Scale;
     std::vector<std::pair<double, double>> centres(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
@@ -271,6 +271,36 @@ class TImprover {
 };
 
 }  // namespace
+
+void RunImprovedSearch(TSearchContext& context) {
+  RunSearch(context);
+  solutie& solution = context.FSolution;
+  if (context.FSettings.ImprovementMoves <= 0 || context.FStopRequested != 0) return;
+  if (solution.FTotalNumberOfUtilizedDemandPieces == solution.FNumberOfParts &&
+      solution.FLayouts.Count() <= 1) {
+    return;
+  }
+  solutie improved = solution;
+  TRunSettings plainSettings = context.FSettings;
+  plainSettings.ImprovementMoves = 0;
+  TSearchContext plain(plainSettings, context.FParts, context.FPartOrder,
+                       context.FPartEqualsPrevious, context.FStocks, context.FStockOrder,
+                       context.FGrids, solution, context.FRandom, context.FRandomSeed,
+                       context.FStopRequested, context.FSearchDone);
+  plain.OnIteration = context.OnIteration;
+  plain.OnIterationData = context.OnIterationData;
+  solution.Reset();
+  solution.FTotalNumberOfUtilizedDemandPieces = 0;
+  RunSearch(plain);
+  const auto better = [](const solutie& a, const solutie& b) {
+    if (a.FTotalNumberOfUtilizedDemandPieces != b.FTotalNumberOfUtilizedDemandPieces) {
+      return a.FTotalNumberOfUtilizedDemandPieces > b.FTotalNumberOfUtilizedDemandPieces;
+    }
+    return a.FLayouts.Count() < b.FLayouts.Count();
+  };
+  // A plain search cut short by a stop is no rival.
+  if (context.FStopRequested != 0 || !better(solution, improved)) solution = std::move(improved);
+}
 
 void ImproveLayout(TSearchContext& context, const stock2d_any& stock, int32_t r, int32_t moves,
                    TSearchLayout& layout) {

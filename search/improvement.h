@@ -28,8 +28,10 @@
 
 namespace varnest {
 
-// How many pieces one move takes out at most.
-inline constexpr int32_t kMaxPiecesRemovedPerMove = 8;
+// A move takes out 1 to this many pieces, or up to a third of a layout of
+// more than three times as many: a region large enough for one of the
+// largest parts to take the place of several small ones.
+inline constexpr int32_t kPiecesRemovedPerMove = 8;
 
 // Improves the layout of the stock at position r of the stock order, which
 // the context's candidates were selected for, by moves ruin-and-recreate
@@ -38,5 +40,14 @@ inline constexpr int32_t kMaxPiecesRemovedPerMove = 8;
 // that its spots are known.
 void ImproveLayout(TSearchContext& context, const stock2d_any& stock, int32_t r, int32_t moves,
                    TSearchLayout& layout);
+
+// The whole search (RunSearch), with the run's improvement moves on every
+// stock. The moves fill each stock by placed area, which can leave the later
+// stocks a set of parts that needs one stock more than the search alone
+// would have used. So unless the improved search placed every part on one
+// stock or was stopped, the search runs once more without the moves, and the
+// solution that places more parts, then uses fewer stocks, is kept (the
+// improved one when they are equal). Without moves this is RunSearch.
+void RunImprovedSearch(TSearchContext& context);
 
 }  // namespace varnest

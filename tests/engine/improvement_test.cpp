@@ -1,7 +1,8 @@
 // Improvement moves after each sheet's search: a sheet never holds less
-// than the search left on it, every layout passes the independent check, no
-// part is placed twice, and the result depends on the seed and the number of
-// moves alone.
+// than the search left on it, a run never places fewer parts or uses more
+// sheets than the search alone, every layout passes the independent check,
+// no part is placed twice, and the result depends on the seed and the number
+// of moves alone.
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,18 @@ TEST(Improvement, TheFirstSheetNeverHoldsLessAndEveryLayoutIsValid) {
     EXPECT_GE(improved.firstUtilization, searched.firstUtilization - 1e-12);
     ExpectValid(improved);
   }
+}
+
+// Moves that fill the first sheet by area left these parts a set that needed
+// a third sheet where the search alone used two; the run then keeps the
+// search's own solution.
+TEST(Improvement, NeverPlacesFewerPartsOrUsesMoreSheetsThanTheSearch) {
+  const Case c{{0.0, 0, 0, 0, 1}, 200.0};
+  const Improved searched = Nest(c, 0);
+  const Improved improved = Nest(c, 1000);
+  EXPECT_GE(improved.placed, searched.placed);
+  EXPECT_LE(improved.sheets.size(), searched.sheets.size());
+  ExpectValid(improved);
 }
 
 TEST(Improvement, EveryThreadCountAndEveryRunGiveTheSameLayout) {
