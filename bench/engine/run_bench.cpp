@@ -77,5 +77,31 @@ BENCHMARK(BM_ManyFramesWithUsableHoles)
     ->Arg(16000)
     ->Unit(benchmark::kMillisecond);
 
+// Improvement moves after the search at level 1, on the demo sheet and on
+// 200 x 200 sheets: what a move costs (rebuilding the sheet's grid from the
+// pieces that stay, and placing the pieces taken out and every part still
+// unplaced). The run's time less that of the search alone (0 moves) over the
+// moves is the time of one move.
+void BM_ImprovementMoves(benchmark::State& state) {
+  const auto moves = static_cast<int32_t>(state.range(0));
+  const bool sheets = state.range(1) != 0;
+  const fixtures::DemoSettings settings{0.0, 0, 0, 0, 1};
+  for (auto _ : state) {
+    TVarnest2D engine;
+    if (sheets) {
+      fixtures::DefineDemoPartsOnSheets(engine, settings, 200.0, 5);
+    } else {
+      fixtures::DefineDemoProblem(engine, settings);
+    }
+    engine.set_ImprovementMoves(moves);
+    engine.Execute();
+  }
+}
+BENCHMARK(BM_ImprovementMoves)
+    ->ArgNames({"moves", "sheets"})
+    ->ArgsProduct({{0, 1000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace
 }  // namespace varnest
