@@ -98,6 +98,13 @@ std::optional<Polygon> StockPolygon(const Stock& stock, const Scale& scale) {
 // not receive pieces stay material: a piece inside one is an overlap.
 std::optional<PieceRegion> BuildPiece(const PlacedPiece& piece, const Scale& scale) {
   FlatShape outline = FlattenShape(piece.outline, Bias::kShrink, scale.chord, scale.grid);
+  if (outline.status == FlattenStatus::kEmpty && scale.size > 0.0) {
+    // A sliver between an arc and its chord, thinner than the sheet's chord
+    // tolerance, shrinks to nothing at that tolerance; at one scaled to the
+    // piece's own size it keeps its area.
+    const double own = std::min(1.0, ShapeSize(piece.outline) / scale.size);
+    outline = FlattenShape(piece.outline, Bias::kShrink, scale.chord * own, scale.grid);
+  }
   if (outline.status != FlattenStatus::kOk) return std::nullopt;
   PieceRegion region;
   region.outline = std::move(outline.polygon);
