@@ -6,6 +6,7 @@
 Runs `VARNEST strip` on every instance of the data folder with the same time
 limit (default 60 s), keeps each layout, drawing and message log in the output
 folder (default esicup-results), checks every layout with `VARNEST validate`,
+draws the published record length into each drawing (a dashed red line),
 and prints one Markdown table: instance, items, density reached, best
 published density, their ratio, engine runs, seconds. The published densities
 are read from the table of records in the data folder's README, the item
@@ -21,6 +22,7 @@ import subprocess
 import sys
 
 RECORD_COLUMN = "record density %"
+RECORD_LENGTH_COLUMN = "record length"
 
 
 def default_data_folder():
@@ -28,8 +30,9 @@ def default_data_folder():
     return pathlib.Path(__file__).resolve().parents[2] / "data" / "esicup"
 
 
-def published_densities(readme):
-    """The README's table of records: instance -> record density (a fraction)."""
+def published_records(readme):
+    """The README's table of records: instance -> (record density as a
+    fraction, record length or None)."""
     header = None
     densities = {}
     for line in readme.read_text(encoding="utf-8").splitlines():
@@ -46,10 +49,32 @@ def published_densities(readme):
         if set("".join(cells)) <= set("-: "):
             continue  # the rule under the header
         row = dict(zip(header, cells))
-        densities[row["instance"]] = float(row[RECORD_COLUMN]) / 100.0
+        length = row.get(RECORD_LENGTH_COLUMN)
+        densities[row["instance"]] = (float(row[RECORD_COLUMN]) / 100.0,
+                                      float(length) if length else None)
     if not densities:
         sys.exit(f"run.py: no table with a '{RECORD_COLUMN}' column in {readme}")
     return densities
+
+
+def mark_record_length(drawing, used_length, record_length):
+    """Draws the record length into a strip's drawing: a dashed line across
+    the strip where the published record ends. The strip is the drawing's
+    first path; its x extent in the drawing is the used length."""
+    text = drawing.read_text(encoding="utf-8")
+    start = text.find(' d="M', text.find("<path"))
+    if start < 0 or used_length <= 0:
+        return
+    path = text[start + 4:text.find('"', start + 4)]
+    numbers = [float(n) for n in path.replace("M", " ").replace("L", " ").replace("Z", " ").split()]
+    xs, ys = numbers[0::2], numbers[1::2]
+    x = min(xs) + (max(xs) - min(xs)) * record_length / used_length
+    mark = (f'<line x1="{x:.3f}" y1="{min(ys):.3f}" x2="{x:.3f}" y2="{max(ys):.3f}" '
+            f'stroke="#c0392b" stroke-width="2" stroke-dasharray="8 5">'
+            f'<title>record length {record_length:g}</title></line>\n'
+            f'<text x="{x + 4:.3f}" y="{min(ys) - 6:.3f}" font-family="sans-serif" '
+            f'font-size="13" fill="#c0392b">record {record_length:g}</text>\n')
+    drawing.write_text(text.replace("</svg>", mark + "</svg>"), encoding="utf-8")
 
 
 def main():
@@ -68,7 +93,7 @@ def main():
         argv = argv[:argv.index("--")]
     args = parser.parse_args(argv)
 
-    records = published_densities(args.data / "README.md")
+    records = published_records(args.data / "README.md")
     instances = sorted(args.data.glob("*.json"))
     if not instances:
         sys.exit(f"run.py: no instances in {args.data}")
@@ -99,7 +124,9 @@ def main():
         summary = result["strip"]
         complete = result["placed_parts"] == result["parts"]
         density = f"{100 * summary['density']:.2f} %" + ("" if complete else " (incomplete)")
-        record = records.get(name)
+        record, record_length = records.get(name, (None, None))
+        if record_length:
+            mark_record_length(output / f"{name}.svg", summary["length"], record_length)
         published = f"{100 * record:.2f} %" if record else "?"
         ratio = f"{summary['density'] / record:.3f}" if record else "?"
         rows.append(f"| {name} | {items} | {density} | {published} | {ratio} | "
