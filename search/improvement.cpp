@@ -74,6 +74,7 @@ class TImprover {
   void Improve(int32_t moves, TSearchLayout& layout) {
     if (layout.FSpots.size() < static_cast<size_t>(layout.FNumberOfPlacedPieces)) return;
     const double precision = FContext.FSettings.Precision;
+    const int32_t searched = layout.FNumberOfPlacedPieces;
     TSearchLayout current = layout;
     TLayoutScore score = Score(current);
     TLayoutScore best = score;
@@ -87,7 +88,11 @@ class TImprover {
       Recreate(current, Ruin(current), FTrial);
       const TLayoutScore trial = Score(FTrial);
       TLayoutScore& past = history[static_cast<size_t>(move) % kHistory];
-      if (NotWorse(trial, score, precision) || NotWorse(trial, past, precision)) {
+      // More area from fewer parts is no gain to a user who needs them all:
+      // a layout never places fewer parts than the search's did.
+      const bool keepsEveryPart = FTrial.FNumberOfPlacedPieces >= searched;
+      if (keepsEveryPart &&
+          (NotWorse(trial, score, precision) || NotWorse(trial, past, precision))) {
         std::swap(current, FTrial);
         score = trial;
         if (NotWorse(score, best, precision)) {
@@ -276,8 +281,11 @@ void RunImprovedSearch(TSearchContext& context) {
   RunSearch(context);
   solutie& solution = context.FSolution;
   if (context.FSettings.ImprovementMoves <= 0 || context.FStopRequested != 0) return;
-  if (solution.FTotalNumberOfUtilizedDemandPieces == solution.FNumberOfParts &&
-      solution.FLayouts.Count() <= 1) {
+  // With a single stock the improved layout is the search's with at least
+  // its parts; so is one that holds every part on one stock.
+  if (context.FStockOrder.size() <= 1 ||
+      (solution.FTotalNumberOfUtilizedDemandPieces == solution.FNumberOfParts &&
+       solution.FLayouts.Count() <= 1)) {
     return;
   }
   solutie improved = solution;

@@ -7,13 +7,15 @@
 // a stock and, move by move, takes out a few pieces that lie near each other,
 // rebuilds the working grid from the stamps of the pieces that stay (so they
 // keep their cells exactly), and places the pieces taken out together with
-// every candidate still unplaced, by the same placement the search uses. A
-// move is kept when the layout places at least as much (compared priority
-// group by priority group, the first group first) and lies no further from
-// the starting corner: its furthest line no higher, its area-weighted mean
-// line no higher. So the placed area never falls, and a layout that cannot
-// place more drifts towards the starting corner, opening room at the far side
-// for the parts still unplaced.
+// every candidate still unplaced, by the same placement the search uses.
+// Layouts are judged by their placed area (priority group by priority group,
+// the first group first), then by how far they reach from the starting
+// corner (the furthest line, then the area-weighted mean line). A move is
+// kept when it places no fewer parts than the search did and is no worse
+// than the current layout, or than the layout of 50 moves before (late
+// acceptance); the best layout seen is the result. So the placed area never
+// falls, and a layout that cannot place more drifts towards the starting
+// corner, opening room at the far side for the parts still unplaced.
 //
 // Every move is drawn from a random source of its own, seeded by the run's
 // seed and the stock's position, so the result depends on the seed, the
@@ -42,10 +44,11 @@ void ImproveLayout(TSearchContext& context, const stock2d_any& stock, int32_t r,
                    TSearchLayout& layout);
 
 // The whole search (RunSearch), with the run's improvement moves on every
-// stock. The moves fill each stock by placed area, which can leave the later
-// stocks a set of parts that needs one stock more than the search alone
-// would have used. So unless the improved search placed every part on one
-// stock or was stopped, the search runs once more without the moves, and the
+// stock. The moves fill each stock by placed area (never with fewer parts
+// than its search placed), which can leave the later stocks a set of parts
+// that needs one stock more than the search alone would have used. So unless
+// the problem has one stock, the improved search placed every part on one
+// stock, or it was stopped, the search runs once more without the moves, and the
 // solution that places more parts, then uses fewer stocks, is kept (the
 // improved one when they are equal). Without moves this is RunSearch.
 void RunImprovedSearch(TSearchContext& context);

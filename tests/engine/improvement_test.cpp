@@ -105,6 +105,7 @@ TEST(Improvement, TheFirstSheetNeverHoldsLessAndEveryLayoutIsValid) {
     const Improved searched = Nest(c, 0);
     const Improved improved = Nest(c, 120);
     EXPECT_GE(improved.firstUtilization, searched.firstUtilization - 1e-12);
+    EXPECT_GE(improved.placed, searched.placed);
     ExpectValid(improved);
   }
 }
