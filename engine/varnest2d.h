@@ -54,7 +54,8 @@ class TVarnest2D {
   // kMaxImprovementMoves; default 0, which leaves the search's layouts as
   // they are). A move takes a few neighbouring pieces out and places them
   // and the parts still unplaced again; it is kept when the sheet holds at
-  // least as much and lies no further from the starting corner. The result
+  // least as much and lies no further from the starting corner. A run never
+  // places fewer parts or uses more sheets than the search alone. The result
   // depends on the moves, never on a clock or the thread count.
   void set_ImprovementMoves(int32_t value);
 

@@ -168,8 +168,9 @@ class TImprover {
     };
     std::stable_sort(byDistance.begin(), byDistance.end(),
                      [&](int32_t a, int32_t b) { return distance(a) < distance(b); });
-    for (int32_t k = 0; k < count; ++k)
+    for (int32_t k = 0; k < count; ++k) {
       removed[static_cast<size_t>(byDistance[static_cast<size_t>(k)])] = 1;
+    }
     return removed;
   }
 
@@ -196,8 +197,10 @@ class TImprover {
       if (onLayout[static_cast<size_t>(partIndex)] == 0) unplaced.push_back(partIndex);
     }
 
-    // The order of insertion: by falling area, or the pieces taken out first
-    // in a random order, or all at random; priority groups always in turn.
+    // The order of insertion: all by falling area; the pieces taken out first,
+    // in a random order, then the unplaced parts by falling area; those parts
+    // first, then the pieces taken out; or all at random. Priority groups
+    // always in turn.
     const auto byArea = [&](std::vector<int32_t>& parts) {
       std::stable_sort(parts.begin(), parts.end(),
                        [&](int32_t a, int32_t b) { return Part(a).FArea > Part(b).FArea; });
