@@ -74,7 +74,12 @@ class TImprover {
   void Improve(int32_t moves, TSearchLayout& layout) {
     if (layout.FSpots.size() < static_cast<size_t>(layout.FNumberOfPlacedPieces)) return;
     const double precision = FContext.FSettings.Precision;
-    const int32_t searched = layout.FNumberOfPlacedPieces;
+    // On the only stock, more area from fewer parts is no gain to a user who
+    // needs them all: its layout never places fewer parts than its search
+    // did. With more stocks the parts left go to the next ones, where
+    // trading many small parts for a large one is what makes room; the run
+    // then answers for the count as a whole (RunImprovedSearch).
+    const int32_t floor = FContext.FStockOrder.size() <= 1 ? layout.FNumberOfPlacedPieces : 0;
     TSearchLayout current = layout;
     TLayoutScore score = Score(current);
     TLayoutScore best = score;
@@ -88,9 +93,7 @@ class TImprover {
       Recreate(current, Ruin(current), FTrial);
       const TLayoutScore trial = Score(FTrial);
       TLayoutScore& past = history[static_cast<size_t>(move) % kHistory];
-      // More area from fewer parts is no gain to a user who needs them all:
-      // a layout never places fewer parts than the search's did.
-      const bool keepsEveryPart = FTrial.FNumberOfPlacedPieces >= searched;
+      const bool keepsEveryPart = FTrial.FNumberOfPlacedPieces >= floor;
       if (keepsEveryPart &&
           (NotWorse(trial, score, precision) || NotWorse(trial, past, precision))) {
         std::swap(current, FTrial);

@@ -11,11 +11,12 @@
 // Layouts are judged by their placed area (priority group by priority group,
 // the first group first), then by how far they reach from the starting
 // corner (the furthest line, then the area-weighted mean line). A move is
-// kept when it places no fewer parts than the search did and is no worse
-// than the current layout, or than the layout of 50 moves before (late
-// acceptance); the best layout seen is the result. So the placed area never
-// falls, and a layout that cannot place more drifts towards the starting
-// corner, opening room at the far side for the parts still unplaced.
+// kept when it is no worse than the current layout, or than the layout of 50
+// moves before (late acceptance), and, on a problem's only stock, places no
+// fewer parts than its search did; the best layout seen is the result. So
+// the placed area never falls, and a layout that cannot place more drifts
+// towards the starting corner, opening room at the far side for the parts
+// still unplaced.
 //
 // Every move is drawn from a random source of its own, seeded by the run's
 // seed and the stock's position, so the result depends on the seed, the
@@ -44,9 +45,9 @@ void ImproveLayout(TSearchContext& context, const stock2d_any& stock, int32_t r,
                    TSearchLayout& layout);
 
 // The whole search (RunSearch), with the run's improvement moves on every
-// stock. The moves fill each stock by placed area (never with fewer parts
-// than its search placed), which can leave the later stocks a set of parts
-// that needs one stock more than the search alone would have used. So unless
+// stock. The moves fill each stock by placed area, which can leave the later
+// stocks a set of parts that needs one stock more than the search alone
+// would have used. So unless
 // the problem has one stock, the improved search placed every part on one
 // stock, or it was stopped, the search runs once more without the moves, and the
 // solution that places more parts, then uses fewer stocks, is kept (the
