@@ -52,16 +52,19 @@ def test_parts_in_usable_holes_and_turned_parts_are_sound(small_problem):
     assert ids == [100, 101, 102]
 
 
-@pytest.mark.parametrize("seed", [0, 7])
-def test_the_same_layout_as_the_command_line(tmp_path, small_problem, write_json, seed):
+@pytest.mark.parametrize("seed, improve", [(0, None), (7, None), (0, 40)])
+def test_the_same_layout_as_the_command_line(tmp_path, small_problem, write_json, seed, improve):
     path = write_json("job.json", small_problem)
+    moves = ["--improve", improve] if improve is not None else []
     status, _, err = run_program("nest", path, "-o", tmp_path / "cli.json", "-q",
-                                 "--seed", seed, "--threads", 1, "--rotation-step", 45)
+                                 "--seed", seed, "--threads", 1, "--rotation-step", 45, *moves)
     assert status == 0, err
     expected = without_times(json.loads((tmp_path / "cli.json").read_text()))
+    assert expected["parameters"].get("improve") == improve
     # From the file and from the dict, on one thread and on two.
     for source, threads in ((path, 1), (small_problem, 2)):
-        layout = varnest.nest(source, seed=seed, threads=threads, rotation_step=45)
+        layout = varnest.nest(source, seed=seed, threads=threads, rotation_step=45,
+                              improve=improve)
         assert without_times(layout) == expected
 
 
