@@ -73,10 +73,7 @@ Improved Nest(const Case& c, int32_t moves, int32_t threads = 1, int32_t stopAt 
 }
 
 std::string Name(const Case& c) {
-  const fixtures::DemoSettings& s = c.settings;
-  return "step " + std::to_string(s.rotationStep) + ", mirror " + std::to_string(s.allowMirror) +
-         ", corner " + std::to_string(s.corner) + ", direction " + std::to_string(s.direction) +
-         ", level " + std::to_string(s.level) + ", side " + std::to_string(c.side);
+  return fixtures::Describe(c.settings) + ", side " + std::to_string(c.side);
 }
 
 void ExpectValid(const Improved& run) {

@@ -57,19 +57,13 @@ Observed RunDemo(const fixtures::DemoSettings& settings, int32_t threads, int32_
   return run;
 }
 
-std::string Name(const fixtures::DemoSettings& s) {
-  return "step " + std::to_string(s.rotationStep) + ", mirror " + std::to_string(s.allowMirror) +
-         ", corner " + std::to_string(s.corner) + ", direction " + std::to_string(s.direction) +
-         ", level " + std::to_string(s.level);
-}
-
 // Levels above the 27 fixed seeds breed children, whose decodings are the
 // ones that run side by side in every generation.
 TEST(Threads, EveryCountGivesTheSerialLayoutAndCallbacks) {
   const fixtures::DemoSettings settings[] = {
       {0.0, 0, 0, 0, 30}, {90.0, 1, 2, 1, 32}, {45.0, 0, 1, 0, 28}, {180.0, 1, 3, 1, 29}};
   for (const fixtures::DemoSettings& s : settings) {
-    SCOPED_TRACE(Name(s));
+    SCOPED_TRACE(fixtures::Describe(s));
     const Observed serial = RunDemo(s, 1);
     EXPECT_GT(serial.placed, 0);
     for (const int32_t threads : {2, 3, 8}) {
