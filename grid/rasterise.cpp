@@ -200,6 +200,9 @@ void BuildGrid(TGrid& grid, const TPolygon* polygon, const TCircle* circle,
     isHole.push_back(1);
   }
   std::vector<uint8_t> reached(contours.size(), 0);
+  std::vector<TScanSweep> sweeps;
+  sweeps.reserve(contours.size());
+  for (const TScanContour& contour : contours) sweeps.emplace_back(contour, precision);
 
   const int32_t wallEnd =
       isCircle ? ScaledRound(2 * circle->FRadius * scale) : ScaledRound(width * scale);
@@ -215,7 +218,7 @@ void BuildGrid(TGrid& grid, const TPolygon* polygon, const TCircle* circle,
   // blocked spans are joined.
   const auto collect = [&](size_t c, double yBelow, double y, double yAbove) {
     const size_t before = records.size();
-    FindCrossings(contours[c], yBelow, y, yAbove, records, precision);
+    FindCrossings(contours[c], yBelow, y, yAbove, records, precision, sweeps[c]);
     if (records.size() > before) reached[c] = 1;
   };
   for (int32_t k = 0; k <= n; ++k) {

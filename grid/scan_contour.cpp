@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numeric>
 
 #include "varnest/geometry/fuzzy.h"
 
@@ -363,8 +365,14 @@ bool ArcXAtY(const TPolygonArc& arc, double y, double precision, double& x) {
   return ArcPieceXAtY(arc, false, y, precision, x);
 }
 
-void FindCrossings(const TScanContour& contour, double yBelow, double y, double yAbove,
-                   std::vector<TGridCrossing>& crossings, double precision) {
+namespace {
+
+// The records of the edges P -> C of the contour whose ends C forEachEnd
+// hands to its visitor, in the order it hands them.
+template <typename ForEachEnd>
+void CrossingsOfEdges(const TScanContour& contour, double yBelow, double y, double yAbove,
+                      std::vector<TGridCrossing>& crossings, double precision,
+                      ForEachEnd forEachEnd) {
   const int32_t n = contour.Count();
   if (n < 2 || static_cast<int32_t>(contour.Edges.size()) != n) return;
   const TScanLine line{contour, y, yBelow, yAbove, precision};
@@ -373,14 +381,14 @@ void FindCrossings(const TScanContour& contour, double yBelow, double y, double 
   auto X = [&](int32_t k) { return contour.Points[static_cast<size_t>(k)].X; };
   auto next = [&](int32_t k) { return k + 1 == n ? 0 : k + 1; };
 
-  for (int32_t C = 0; C < n; ++C) {
+  forEachEnd([&](const int32_t C) {
     const int32_t P = C == 0 ? n - 1 : C - 1;
     const double yP = Y(P);
     const double yC = Y(C);
     // Flat edges and edges leaving the line are handled where their run
     // begins.
-    if (CompareLengths(yP, yC, p) == 0) continue;
-    if (CompareLengths(yP, y, p) == 0) continue;
+    if (CompareLengths(yP, yC, p) == 0) return;
+    if (CompareLengths(yP, y, p) == 0) return;
 
     if (CompareLengths(yC, y, p) == 0) {
       // C arrives on the line: follow the run of points at its height.
@@ -413,12 +421,12 @@ void FindCrossings(const TScanContour& contour, double yBelow, double y, double 
         r = StartRecord(crossings, X(last));
         WalkForwardUpper(line, after, last, crossings[r]);
       }
-      continue;
+      return;
     }
 
     const int sideP = CompareLengths(yP, y, p);
     const int sideC = CompareLengths(yC, y, p);
-    if (sideP * sideC >= 0) continue;
+    if (sideP * sideC >= 0) return;
     // The edge P -> C passes through the line.
     const TWalkEdge edge{&contour.Edges[static_cast<size_t>(P)],
                          &contour.Points[static_cast<size_t>(P)],
@@ -431,7 +439,66 @@ void FindCrossings(const TScanContour& contour, double yBelow, double y, double 
       WalkForwardUpper(line, C, P, crossings[r]);
       WalkBackwardLower(line, P, C, crossings[r]);
     }
+  });
+}
+
+}  // namespace
+
+void FindCrossings(const TScanContour& contour, double yBelow, double y, double yAbove,
+                   std::vector<TGridCrossing>& crossings, double precision) {
+  CrossingsOfEdges(contour, yBelow, y, yAbove, crossings, precision, [&](auto visit) {
+    for (int32_t C = 0; C < contour.Count(); ++C) visit(C);
+  });
+}
+
+void FindCrossings(const TScanContour& contour, double yBelow, double y, double yAbove,
+                   std::vector<TGridCrossing>& crossings, double precision, TScanSweep& sweep) {
+  const std::span<const int32_t> ends = sweep.EdgesAt(y);
+  CrossingsOfEdges(contour, yBelow, y, yAbove, crossings, precision, [&](auto visit) {
+    for (const int32_t C : ends) visit(C);
+  });
+}
+
+TScanSweep::TScanSweep(const TScanContour& contour, double precision) {
+  const int32_t n = contour.Count();
+  FLow.resize(static_cast<size_t>(n));
+  FHigh.resize(static_cast<size_t>(n));
+  const double p = std::fabs(precision);
+  for (int32_t C = 0; C < n; ++C) {
+    const double yP = contour.Points[static_cast<size_t>(C == 0 ? n - 1 : C - 1)].Y;
+    const double yC = contour.Points[static_cast<size_t>(C)].Y;
+    // Wider than any tolerance a comparison of these heights with a line's
+    // uses: the run's precision, or without one the relative default (at
+    // most 1e-12 of the larger magnitude, and at least 1e-12).
+    const double pad =
+        2.0 * (p + kDefaultRelativeTolerance * (1.0 + std::max(std::fabs(yP), std::fabs(yC))));
+    double low = std::min(yP, yC) - pad;
+    double high = std::max(yP, yC) + pad;
+    // A height that is not a number compares with everything: such an edge
+    // is looked at on every line.
+    if (!(low <= high)) {
+      low = -std::numeric_limits<double>::infinity();
+      high = std::numeric_limits<double>::infinity();
+    }
+    FLow[static_cast<size_t>(C)] = low;
+    FHigh[static_cast<size_t>(C)] = high;
   }
+  FByLow.resize(static_cast<size_t>(n));
+  std::iota(FByLow.begin(), FByLow.end(), 0);
+  std::stable_sort(FByLow.begin(), FByLow.end(), [&](int32_t a, int32_t b) {
+    return FLow[static_cast<size_t>(a)] < FLow[static_cast<size_t>(b)];
+  });
+}
+
+std::span<const int32_t> TScanSweep::EdgesAt(double y) {
+  while (FNextByLow < FByLow.size() && FLow[static_cast<size_t>(FByLow[FNextByLow])] <= y) {
+    FActive.push_back(FByLow[FNextByLow++]);
+  }
+  // Lines only rise: an edge below this one is done with.
+  std::erase_if(FActive, [&](int32_t C) { return FHigh[static_cast<size_t>(C)] < y; });
+  FAtLine.assign(FActive.begin(), FActive.end());
+  std::sort(FAtLine.begin(), FAtLine.end());
+  return FAtLine;
 }
 
 bool ContourXExtent(const TScanContour& contour, double& minX, double& maxX) {

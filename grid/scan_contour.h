@@ -14,6 +14,7 @@
 // other record uses, so a contour never gives more records than it has edges.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "varnest/geometry/arc.h"
@@ -77,6 +78,32 @@ bool ArcXAtY(const TPolygonArc& arc, double y, double precision, double& x);
 // all contours of a scan line.
 void FindCrossings(const TScanContour& contour, double yBelow, double y, double yAbove,
                    std::vector<TGridCrossing>& crossings, double precision);
+
+// The edges of a contour that can meet each scan line of an upward scan.
+// Looking at every edge on every line costs lines x edges, which for a
+// contour of 100,000 vertices on a raster of millions of strips is hours; a
+// line only ever meets the edges whose height range (under the tolerance)
+// holds it, and the sweep hands those over in edge order, so the records are
+// exactly those of a look at every edge.
+class TScanSweep {
+ public:
+  TScanSweep(const TScanContour& contour, double precision);
+  // The ends C of the edges P -> C that may meet line y, in increasing C.
+  // y must not fall from one call to the next.
+  std::span<const int32_t> EdgesAt(double y);
+
+ private:
+  std::vector<double> FLow;   // per edge end C: the lowest y the edge can meet
+  std::vector<double> FHigh;  // and the highest
+  std::vector<int32_t> FByLow;
+  size_t FNextByLow = 0;
+  std::vector<int32_t> FActive;
+  std::vector<int32_t> FAtLine;
+};
+
+// FindCrossings for the edges the sweep hands over at line y.
+void FindCrossings(const TScanContour& contour, double yBelow, double y, double yAbove,
+                   std::vector<TGridCrossing>& crossings, double precision, TScanSweep& sweep);
 
 // Least and greatest x of the contour, bulges of arc pieces included.
 // Returns false for an empty contour.

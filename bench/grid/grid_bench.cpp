@@ -5,7 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 #include "fixtures/settings.h"
@@ -96,6 +98,33 @@ BENCHMARK(BM_BuildFromShape)
     ->Arg(kPolygonC)
     ->Arg(kCircle)
     ->Unit(benchmark::kMicrosecond);
+
+// A stock outline of many vertices (a regular polygon of radius 100, in the
+// frame) on 20,000 strips: a scan line must cost the edges that reach it,
+// not every edge of the contour, or 100,000 vertices take minutes.
+void BM_BuildManyEdgedStock(benchmark::State& state) {
+  const auto n = static_cast<int32_t>(state.range(0));
+  TPolygon outline(n);
+  for (int32_t k = 0; k < n; ++k) {
+    const double angle = 2.0 * std::numbers::pi * k / n;
+    outline.FVertices[static_cast<size_t>(k)] = {k, 100.0 + 100.0 * std::cos(angle),
+                                                 100.0 + 100.0 * std::sin(angle)};
+  }
+  testing::FitBox(outline);
+  const double resolution = 0.01;
+  TGrid grid;
+  for (auto _ : state) {
+    BuildFromShape(grid, outline, {}, TGridMode::kStock,
+                   fixtures::RasterSettings(resolution, kPrecision, 1e8 / 200.0));
+    benchmark::DoNotOptimize(grid.FLines.data());
+  }
+  state.counters["strips"] = grid.FNumberOfLines;
+}
+BENCHMARK(BM_BuildManyEdgedStock)
+    ->ArgName("vertices")
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 // ----- Strips of a busy stock -------------------------------------------------
 
