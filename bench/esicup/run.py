@@ -72,8 +72,8 @@ def mark_record_length(drawing, used_length, record_length):
     mark = (f'<line x1="{x:.3f}" y1="{min(ys):.3f}" x2="{x:.3f}" y2="{max(ys):.3f}" '
             f'stroke="#c0392b" stroke-width="2" stroke-dasharray="8 5">'
             f'<title>record length {record_length:g}</title></line>\n'
-            f'<text x="{x + 4:.3f}" y="{min(ys) - 6:.3f}" font-family="sans-serif" '
-            f'font-size="13" fill="#c0392b">record {record_length:g}</text>\n')
+            f'<text x="{x - 4:.3f}" y="{min(ys) - 6:.3f}" font-family="sans-serif" '
+            f'font-size="13" fill="#c0392b" text-anchor="end">record {record_length:g}</text>\n')
     drawing.write_text(text.replace("</svg>", mark + "</svg>"), encoding="utf-8")
 
 
