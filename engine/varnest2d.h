@@ -49,7 +49,7 @@ class TVarnest2D {
   // same layouts, and the callbacks still run on the caller's thread, one at
   // a time and in the same order.
   void set_Threads(int32_t value);
-  // Beyond the specified parameters: how many ruin-and-recreate moves
+  // Beyond the engine's own parameters: how many ruin-and-recreate moves
   // improve each sheet's layout after its search (0 to
   // kMaxImprovementMoves; default 0, which leaves the search's layouts as
   // they are). A move takes a few neighbouring pieces out and places them
