@@ -112,14 +112,9 @@ class TImprover {
     return FContext.FParts[static_cast<size_t>(index)];
   }
 
-  // The fitting grid of a placed piece, or none.
+  // The fitting grid of a placed piece.
   const TGrid* GridOf(const part2d_any& part, const TGridSpot& spot) const {
-    const TPartOrientation& orientation = part.FOrientations[static_cast<size_t>(spot.Orientation)];
-    const std::vector<TGrid>& grids = FContext.FittingGrids();
-    if (orientation.GridIndex < 0 || static_cast<size_t>(orientation.GridIndex) >= grids.size()) {
-      return nullptr;
-    }
-    return &grids[static_cast<size_t>(orientation.GridIndex)];
+    return FittingGrid(FContext, part.FOrientations[static_cast<size_t>(spot.Orientation)]);
   }
 
   TLayoutScore Score(const TSearchLayout& layout) const {
@@ -183,6 +178,10 @@ class TImprover {
                 TSearchLayout& trial) {
     trial.ClearPlacements();
     BeginStockLayout(FContext, FStock);
+    // Each stamp would bring the widest gap of every strip it touches up to
+    // date, once per piece laid again; the gaps are computed once instead,
+    // when all of them lie (a stamp leaves a grid without gaps alone).
+    FContext.FStockGrid.FWidestGaps.clear();
     std::vector<uint8_t> onLayout(FContext.FParts.size(), 0);
     std::vector<int32_t> removedParts;
     for (int32_t i = 0; i < layout.FNumberOfPlacedPieces; ++i) {
@@ -195,6 +194,7 @@ class TImprover {
                     trial);
       }
     }
+    FContext.FStockGrid.ComputeGaps();
     std::vector<int32_t> unplaced;
     for (const int32_t partIndex : FContext.FCandidates.FIndices) {
       if (onLayout[static_cast<size_t>(partIndex)] == 0) unplaced.push_back(partIndex);

@@ -48,17 +48,6 @@ bool PassAllows(const TSearchContext& context, std::span<const uint8_t> mask, si
   return context.FPlacementPass == 1 ? preferred : !preferred;
 }
 
-// The fitting grid of an orientation, or none when the orientation does not
-// name a usable grid (a grid without strips cannot be positioned).
-const TGrid* FittingGrid(const TSearchContext& context, const TPartOrientation& orientation) {
-  const std::vector<TGrid>& grids = context.FittingGrids();
-  if (orientation.GridIndex < 0 || static_cast<size_t>(orientation.GridIndex) >= grids.size()) {
-    return nullptr;
-  }
-  const TGrid& grid = grids[static_cast<size_t>(orientation.GridIndex)];
-  return grid.FNumberOfLines > 0 ? &grid : nullptr;
-}
-
 // The search memo of an orientation's fitting grid in this decoding.
 TFitMemo& MemoOf(TSearchContext& context, const TPartOrientation& orientation) {
   return context.FMemos[static_cast<size_t>(orientation.GridIndex)];
@@ -211,6 +200,15 @@ bool PlaceCirclePart(TSearchContext& context, const part2d_any& part, int32_t pa
 }
 
 }  // namespace
+
+const TGrid* FittingGrid(const TSearchContext& context, const TPartOrientation& orientation) {
+  const std::vector<TGrid>& grids = context.FittingGrids();
+  if (orientation.GridIndex < 0 || static_cast<size_t>(orientation.GridIndex) >= grids.size()) {
+    return nullptr;
+  }
+  const TGrid& grid = grids[static_cast<size_t>(orientation.GridIndex)];
+  return grid.FNumberOfLines > 0 ? &grid : nullptr;
+}
 
 TStockExtents StockExtents(const stock2d_any& stock) {
   if (stock.IsPolygon()) {

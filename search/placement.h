@@ -34,6 +34,10 @@ struct TFitResult {
   int32_t NextX = 0;  // only for kCollision
 };
 
+// The fitting grid of an orientation, or none when the orientation does not
+// name a usable grid (a grid without strips cannot be positioned).
+const TGrid* FittingGrid(const TSearchContext& context, const TPartOrientation& orientation);
+
 // The extents of a prepared stock (see TStockExtents).
 TStockExtents StockExtents(const stock2d_any& stock);
 
