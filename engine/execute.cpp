@@ -16,6 +16,7 @@
 #include "varnest/model/ordering.h"
 #include "varnest/model/part_preparation.h"
 #include "varnest/model/run_limits.h"
+#include "varnest/model/stock_fit.h"
 #include "varnest/model/stock_preparation.h"
 #include "varnest/search/genetic_search.h"
 #include "varnest/search/improvement.h"
@@ -70,23 +71,25 @@ double TVarnest2D::PrepareShapes(const TRunSettings& settings) {
   // and its stock both came out as wide as the bound and the part "fitted"
   // a stock shorter than itself.
   const bool withHeights = settings.OptimizationStartingDirection == kDirectionAlongY;
-  double extent = 0.0;
   for (size_t i = 0; i < FParts.size(); ++i) {
     part2d_any& part = FParts[i];
     if (part.IsPolygon() && i > 0 &&
         SamePart(part, FParts[i - 1], settings.Precision, settings.RotationCenter)) {
-      // Equal neighbours in the part array share their preparation; the
-      // extent is already counted.
+      // Equal neighbours in the part array share their preparation.
       CopyPreparedPart(part, FParts[i - 1]);
       continue;
     }
     PreparePart(part, settings);
-    extent = std::max(extent, PreparedExtent(part, withHeights));
   }
+  double extent = 0.0;
   for (stock2d_any& stock : FStocks) {
     stock.FGridIndex = -1;
     PrepareStock(stock, settings.Precision);
     extent = std::max(extent, PreparedExtent(stock, withHeights));
+  }
+  MarkPartsThatFitNoStock(FParts, FStocks, settings.Precision);
+  for (const part2d_any& part : FParts) {
+    if (!part.FFitsNoStock) extent = std::max(extent, PreparedExtent(part, withHeights));
   }
   CheckHoleUsability(FParts, FStocks);
   MakeAreasAbsolute(FParts, FStocks);

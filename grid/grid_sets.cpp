@@ -148,6 +148,14 @@ void BuildPartGrids(TGridSets& sets, part2d_array_any& parts, const std::vector<
     const bool circle = !part.IsPolygon();
     for (int32_t j = 0; j < part.FNumberOfRotations; ++j) {
       const size_t k = static_cast<size_t>(j);
+      if (part.FFitsNoStock) {
+        // Its grids stay empty, so no placement can choose it; its
+        // orientations are kept so that every chromosome reads as before.
+        part.FOrientations.push_back(TPartOrientation{j, g, 0});
+        if (part.MirrorCount() != 0) part.FOrientations.push_back(TPartOrientation{j, g + 1, 1});
+        g += 1 + part.MirrorCount();
+        continue;
+      }
       if (separateFitting) {
         if (circle) {
           Rasterise(working, *part.FShiftedCircle, part.FRotatedHoles[k], TGridMode::kPart,
@@ -203,6 +211,7 @@ double EstimateGridBytes(const part2d_array_any& parts, const std::vector<int32_
   for (size_t i = 0; i < partOrder.size(); ++i) {
     if (equalNeighbours[i] != 0) continue;
     const part2d_any& part = parts[static_cast<size_t>(partOrder[i])];
+    if (part.FFitsNoStock) continue;
     const double images = 1.0 + part.MirrorCount();
     if (part.IsPolygon()) {
       for (const TOffsetPolygon& grown : part.FOffsetOutlines) add(grown.FHeight, images * fitting);

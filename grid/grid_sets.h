@@ -41,6 +41,8 @@ void BuildStockGrids(TGridSets& sets, stock2d_array_any& stocks,
 // One grid per orientation of every distinct part (each kept rotation, and
 // its mirror image when allowed), already in the search frame; fills every
 // part's FOrientations. Plain-outline grids are built only for CutterType 1.
+// A part that fits no stock (FFitsNoStock) keeps its orientations with empty
+// grids.
 // equalNeighbours: for every position of the order, whether its part equals
 // the one before (EqualNeighbours) and takes its grids.
 void BuildPartGrids(TGridSets& sets, part2d_array_any& parts, const std::vector<int32_t>& partOrder,

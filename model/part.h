@@ -52,6 +52,9 @@ struct part2d_any {
   // Set by the input check when the part's outline or a hole crosses itself:
   // its raster could not be trusted, so the run leaves the part out.
   bool FRejected = false;
+  // Set in preparation when no kept rotation fits any stock: the part is
+  // never placed, gets no grids and does not set the run's scale.
+  bool FFitsNoStock = false;
 
   // The number of mirror images per rotation: 1 when mirroring is allowed.
   int32_t MirrorCount() const { return FAllowMirror != 0 ? 1 : 0; }

@@ -156,6 +156,26 @@ std::vector<LayoutCase> LayoutCases() {
                 Part(Rect(0, 0, 10, 10), 1)},
                Settings(1.0)),
        1, kErrorPartSelfCrossing});
+  // A part that fits no sheet in any rotation (an arc of radius 5,268 makes
+  // it 10,538 across) used to set the run's scale: one scaled unit became
+  // 1e-4 and the rectangles overlapped their neighbours by half of one. A
+  // part 1e300 tall used to make the whole run too large to hold.
+  {
+    cli::PartEntry giant =
+        Part(Polygon({V(0, -0.00390625), V(10.99609375, 0),
+                      ArcFrom(10, 0.62890625, -53.213527460852276, -5268.060549500121, true),
+                      V(-81.9609375, 0.9296875)}),
+             1, 120.0);
+    giant.priority = 2;
+    cases.push_back({"a part 1e300 tall beside three that fit",
+                     Problem({Stock(Rect(0, 0, 66, 44))},
+                             {Part(Rect(0, 0, 20, 10), 3), Part(Rect(0, 0, 10, 1e300), 1)}),
+                     3, kErrorNone});
+    cases.push_back({"a part too large for every sheet beside three that fit",
+                     Problem({Stock(Rect(0, 0, 66, 44))},
+                             {Part(Rect(0, 0, 20, 10), 3, 0.0, true), giant}, Settings(1.0, 0, 1)),
+                     3, kErrorPartOutlineClockwise});
+  }
   return cases;
 }
 
@@ -354,11 +374,10 @@ TEST(Faults, RunsTooLargeForMemoryPlaceNothingAndSayWhy) {
          squares(e, 3, 10);
        },
        kTooLargeGrids},
-      {"a part coordinate of 1e300",
+      {"a sheet coordinate of 1e300",
        [&](TVarnest2D& e) {
-         sheet(e, 100, 100);
+         sheet(e, 100, 1e300);
          squares(e, 3, 10);
-         e.SetPartVertex(1, 2, 10, 1e300, 2);
        },
        kTooLargeGrids},
       {"a cutter diameter of 6e14",
