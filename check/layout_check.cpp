@@ -57,11 +57,12 @@ double ShapeSize(const Shape& shape) {
   return size > 0.0 ? size : arcs;
 }
 
-// The length a sheet's tolerances are scaled by: the larger side of its box
-// with its arcs included. The engine sets its integer scale by that true
-// extent; the box of the vertices alone would take a stock whose long arc
-// reaches far beyond its vertices for a small one, and hold the engine's
-// rounding there to a tolerance a hundred times too fine.
+}  // namespace
+
+// The engine sets its integer scale by the true extent; the box of the
+// vertices alone would take a stock whose long arc reaches far beyond its
+// vertices for a small one, and hold the engine's rounding there to a
+// tolerance a hundred times too fine.
 double SheetSize(const Shape& stock) {
   const double vertices = ShapeSize(stock);
   if (stock.IsCircle() || stock.vertices.empty()) return vertices;
@@ -69,6 +70,8 @@ double SheetSize(const Shape& stock) {
   const double size = std::max(extent.Width(), extent.Height());
   return std::isfinite(size) ? std::max(size, vertices) : vertices;
 }
+
+namespace {
 
 // The tolerances of one sheet (or part) in its own units.
 struct Scale {
@@ -174,7 +177,7 @@ class SheetCheck {
   SheetCheck(const Sheet& sheet, int32_t sheetIndex, const CheckOptions& options)
       : FSheet(sheet),
         FIndex(sheetIndex),
-        FScale(SheetSize(sheet.stock.outline), options),
+        FScale(std::max(SheetSize(sheet.stock.outline), options.runSize), options),
         FGaps(options.Promised()) {}
 
   std::vector<Finding> Run() {

@@ -50,7 +50,19 @@ struct CheckOptions {
   // millionths of a unit on the demo sheet; flattening and the snap grid can
   // only widen what is measured.
   double relativeClearanceTolerance = 1e-6;
+
+  // The size (SheetSize) of the run's largest stock. The engine's integer
+  // scale is set by the largest shape of a run, so on a small sheet beside a
+  // far larger one its rounding is that of the large one: each sheet's
+  // tolerances are scaled by the larger of its own size and this. 0 leaves
+  // every sheet its own.
+  double runSize = 0.0;
 };
+
+// The length a sheet's tolerances are scaled by: the larger side of its box
+// with its arcs included (for a circle given as one vertex and a full turn,
+// its diameter).
+double SheetSize(const Shape& stock);
 
 enum class FindingKind {
   kOverlap,        // two pieces share interior

@@ -292,7 +292,7 @@ std::vector<std::string> RunWarnings(const Problem& problem, const Layout& layou
       layout.errorCode == kErrorPartSelfCrossing || layout.errorCode == kErrorStockSelfCrossing;
   if (layout.errorCode != 0 && !named) warnings.push_back(InputCheckWarning(layout));
   if (layout.stopped) warnings.push_back("stopped early; this is the best layout found so far");
-  const check::CheckOptions options = CheckOptionsOf(problem.parameters, layout.parameters);
+  const check::CheckOptions options = CheckOptionsOf(problem, layout.parameters);
   for (const check::Finding& finding : check::CheckLayout(layout.sheets, options)) {
     warnings.push_back("the layout fails the independent check: " +
                        check::Describe(finding, layout.sheets));

@@ -3,6 +3,7 @@
 #include "cli/job_gaps.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace varnest::cli {
@@ -96,17 +97,23 @@ std::vector<std::string> PartWarnings(const Problem& problem) {
   return out;
 }
 
-check::CheckOptions CheckOptionsOf(const Parameters& problem, const Parameters& layout) {
-  Parameters run = problem;
+check::CheckOptions CheckOptionsOf(const Problem& problem, const Parameters& layout) {
+  Parameters run = problem.parameters;
   run.OverrideWith(layout);
   run = run.Resolved();
+  check::CheckOptions options;
   if (run.UsesJobGaps()) {
-    check::CheckOptions options = check::OptionsForCutter(0.0, 0, *run.resolution, *run.precision);
+    options = check::OptionsForCutter(0.0, 0, *run.resolution, *run.precision);
     options.gaps = JobClearances(*run.spacing, *run.margin);
-    return options;
+  } else {
+    options = check::OptionsForCutter(*run.cutterDiameter, *run.cutterType, *run.resolution,
+                                      *run.precision);
   }
-  return check::OptionsForCutter(*run.cutterDiameter, *run.cutterType, *run.resolution,
-                                 *run.precision);
+  for (const StockEntry& stock : problem.stocks) {
+    const double size = check::SheetSize(stock.shape);
+    if (std::isfinite(size)) options.runSize = std::max(options.runSize, size);
+  }
+  return options;
 }
 
 }  // namespace varnest::cli

@@ -17,7 +17,8 @@ std::vector<std::string> PartWarnings(const Problem& problem);
 
 // The check of a layout made with the problem's parameters, as the layout
 // records them (where it does) over the problem's, over the engine's
-// defaults: the cutter's gaps are those of the run.
-check::CheckOptions CheckOptionsOf(const Parameters& problem, const Parameters& layout);
+// defaults: the cutter's gaps are those of the run, and its tolerances those
+// of the problem's largest stock.
+check::CheckOptions CheckOptionsOf(const Problem& problem, const Parameters& layout);
 
 }  // namespace varnest::cli

@@ -22,7 +22,7 @@ namespace {
 // run went on: the check sees that end moved out by the gap the cutter keeps
 // from a stock's edge, so that the last piece is not taken to crowd it.
 Layout WithOpenEnd(Layout layout, const Problem& problem) {
-  const check::CheckOptions options = CheckOptionsOf(problem.parameters, layout.parameters);
+  const check::CheckOptions options = CheckOptionsOf(problem, layout.parameters);
   const double gap = options.Promised().toStockEdge;
   for (check::Sheet& sheet : layout.sheets) {
     std::vector<check::Vertex>& corners = sheet.stock.outline.vertices;
@@ -255,7 +255,7 @@ StripResult SearchStrip(const Problem& problem, const Strip& strip, const StripS
       told.moved = static_cast<int32_t>(moved.size());
       told.cutShort = cutShort;
       if (merged &&
-          check::CheckLayout(merged->sheets, CheckOptionsOf(problem.parameters, merged->parameters))
+          check::CheckLayout(merged->sheets, CheckOptionsOf(problem, merged->parameters))
               .empty()) {
         told.complete = true;
         told.usedLength = UsedLength(*merged, strip.minX);

@@ -156,7 +156,7 @@ std::vector<std::string> ValidateLayout(const Problem& problem, const Layout& la
     rebuiltFrom.push_back(s);
   }
 
-  const check::CheckOptions options = CheckOptionsOf(problem.parameters, layout.parameters);
+  const check::CheckOptions options = CheckOptionsOf(problem, layout.parameters);
   for (size_t i = 0; i < rebuilt.size(); ++i) {
     const int32_t sheetIndex = static_cast<int32_t>(rebuiltFrom[i]);
     for (const check::Finding& finding : check::CheckSheet(rebuilt[i], sheetIndex, options)) {
@@ -174,7 +174,7 @@ std::string ValidationSummary(const Problem& problem, const Layout& layout,
   }
   size_t pieces = 0;
   for (const check::Sheet& sheet : layout.sheets) pieces += sheet.pieces.size();
-  const check::CheckOptions options = CheckOptionsOf(problem.parameters, layout.parameters);
+  const check::CheckOptions options = CheckOptionsOf(problem, layout.parameters);
   std::string gaps;
   if (options.gaps) {
     gaps = "; spacing " + Text(options.gaps->betweenPieces) + " and margin " +

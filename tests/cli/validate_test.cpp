@@ -9,6 +9,7 @@
 #include "cli/run_check.h"
 #include "cli/validate_command.h"
 #include "fixtures/moved_shape.h"
+#include "fixtures/shapes.h"
 
 namespace varnest::cli {
 namespace {
@@ -198,15 +199,35 @@ TEST(Validate, CutterGapsOfTheRun) {
 }
 
 TEST(Validate, CheckOptionsTakeTheLayoutsParametersOverTheProblems) {
-  Parameters problem, layout;
-  problem.cutterDiameter = 2.0;
-  problem.resolution = 0.5;
+  Problem problem;
+  Parameters layout;
+  problem.parameters.cutterDiameter = 2.0;
+  problem.parameters.resolution = 0.5;
   layout.cutterType = 1;
   const check::CheckOptions options = CheckOptionsOf(problem, layout);
   EXPECT_EQ(options.cutterDiameter, 2.0);
   EXPECT_EQ(options.cutterType, 1);
   EXPECT_EQ(options.resolution, 0.5);
   EXPECT_EQ(options.precision, 1e-6);  // the engine's default
+}
+
+// The engine's integer scale is set by a run's largest stock: beside a strip
+// 12,345 long, one scaled unit is 1.2e-4, and three rectangles stacked on a
+// sheet of 66 x 44 may overlap by a fraction of it. That is the run's
+// rounding, not a fault of the layout; without the strip it would be.
+TEST(Validate, ToleranceOfTheRunsLargestStock) {
+  Problem problem;
+  problem.stocks.push_back({fixtures::Rect(0, 0, 66, 44), {}, 0.0, 0, {}});
+  problem.stocks.push_back({fixtures::Rect(0, 0, 12345, 5), {}, 0.0, 0, {}});
+  PartEntry rectangle;
+  rectangle.shape = fixtures::Rect(0, 0, 20, 10);
+  rectangle.identity.quantity = 3;
+  problem.parts.push_back(rectangle);
+  const Layout layout = OneSheet(
+      {Place(problem, 0, 0, 0), Place(problem, 1, 0, 9.99995), Place(problem, 2, 0, 19.9999)});
+  EXPECT_EQ(ValidateLayout(problem, layout), std::vector<std::string>{});
+  problem.stocks.pop_back();
+  EXPECT_TRUE(Mentions(ValidateLayout(problem, layout), {"piece 0", "piece 1", "overlaps"}));
 }
 
 // One warning per hole that crosses its part, once for a run of consecutive

@@ -22,6 +22,7 @@
 #include "cli/engine_problem.h"
 #include "cli/problem.h"
 #include "cli/problem_format.h"
+#include "cli/run_check.h"
 #include "fixtures/problem_entries.h"
 #include "fixtures/shapes.h"
 #include "varnest/engine/varnest2d.h"
@@ -285,9 +286,7 @@ void CheckRandomProblems(uint64_t seeds, std::optional<int32_t> improve) {
       cli::ApplyParameters(engine, problem.parameters);
       cli::DefineProblem(engine, problem);
       engine.Execute();
-      const cli::Parameters& p = problem.parameters;
-      const check::CheckOptions options = check::OptionsForCutter(
-          p.cutterDiameter.value_or(0.0), p.cutterType.value_or(0), p.resolution.value_or(1.0));
+      const check::CheckOptions options = cli::CheckOptionsOf(problem, {});
       const std::vector<check::Finding> findings = check::CheckLayout(run.sheets, options);
       for (const check::Finding& finding : findings) {
         ADD_FAILURE() << NameOf(kind) << ", seed " << seed << ": "

@@ -18,6 +18,7 @@
 #include "check/layout_check.h"
 #include "cli/engine_problem.h"
 #include "cli/problem_format.h"
+#include "cli/run_check.h"
 #include "varnest/engine/varnest2d.h"
 
 namespace varnest::fuzz {
@@ -610,9 +611,7 @@ class TJudgement {
   // --- The independent check ---
 
   void CheckLayout() {
-    const cli::Parameters& p = FCase.problem.parameters;
-    const check::CheckOptions options =
-        check::OptionsForCutter(*p.cutterDiameter, *p.cutterType, *p.resolution, *p.precision);
+    const check::CheckOptions options = cli::CheckOptionsOf(FCase.problem, {});
     // A usable hole that reaches outside its own part opens the part to
     // whatever lies beyond: a fault of the input, whose pieces are not judged.
     std::vector<uint8_t> open(FRun.parts.size(), 0);
