@@ -65,12 +65,6 @@ void TVarnest2D::Call(TCallback callback, void* data) {
 }
 
 double TVarnest2D::PrepareShapes(const TRunSettings& settings) {
-  // Along y the shapes are turned and their heights become the grids'
-  // widths, so the scale must keep those within range too: a part taller
-  // than every shape is wide was scaled beyond the grids' bound, where it
-  // and its stock both came out as wide as the bound and the part "fitted"
-  // a stock shorter than itself.
-  const bool withHeights = settings.OptimizationStartingDirection == kDirectionAlongY;
   for (size_t i = 0; i < FParts.size(); ++i) {
     part2d_any& part = FParts[i];
     if (part.IsPolygon() && i > 0 &&
@@ -81,12 +75,20 @@ double TVarnest2D::PrepareShapes(const TRunSettings& settings) {
     }
     PreparePart(part, settings);
   }
+  // Along y the shapes are turned and their heights become the grids'
+  // widths, so the scale must keep those within range too: a part taller
+  // than every shape is wide was scaled beyond the grids' bound, where it
+  // and its stock both came out as wide as the bound and the part "fitted"
+  // a stock shorter than itself.
+  const bool withHeights = settings.OptimizationStartingDirection == kDirectionAlongY;
   double extent = 0.0;
   for (stock2d_any& stock : FStocks) {
     stock.FGridIndex = -1;
     PrepareStock(stock, settings.Precision);
     extent = std::max(extent, PreparedExtent(stock, withHeights));
   }
+  // A part that fits no stock is never placed; were it to set the scale, its
+  // size would coarsen the grids of every piece that is.
   MarkPartsThatFitNoStock(FParts, FStocks, settings.Precision);
   for (const part2d_any& part : FParts) {
     if (!part.FFitsNoStock) extent = std::max(extent, PreparedExtent(part, withHeights));

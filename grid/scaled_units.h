@@ -3,8 +3,9 @@
 //
 // A run maps lengths to integers by its scale, kScaledExtent over the widest
 // prepared shape (and, for a run along y, whose grids' widths are the
-// shapes' heights, the tallest), so the widest shape is at most 1e8 units
-// wide and every other coordinate of the run lies near that range. Heights are counted in strips
+// shapes' heights, the tallest; a part that fits no stock does not count), so
+// the widest shape is at most 1e8 units wide and every other coordinate of
+// the run lies near that range. Heights are counted in strips
 // of the run's resolution. This header holds the conversions from reals to
 // those integers; every one of them saturates, because a conversion of NaN
 // or of a value beyond int32 would be undefined.

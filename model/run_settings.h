@@ -37,7 +37,8 @@ struct TRunSettings {
   // default) leaves the search's layouts as they are.
   int32_t ImprovementMoves = 0;
   // Integer units per length unit: kScaledExtent over the widest prepared
-  // shape. Known once the shapes are prepared; 1 until then.
+  // shape that fits some stock. Known once the shapes are prepared; 1 until
+  // then.
   double Scale = 1.0;
 
   // The distance every part is grown by, and the whole strips it spans (see
