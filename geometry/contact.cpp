@@ -227,22 +227,44 @@ bool MeetsElsewhere(const TMeeting& meeting, std::span<const TPoint2D> shared, d
 }
 
 // Calls test(i, j) for every pair of edges whose boxes come within tol of
-// each other, i before j in the given list, until a test returns true.
+// each other, i before j in the given list, until a test returns true. With
+// owners (one per edge), only pairs of different owners are tested: edges of
+// one owner that follow each other in the sweep are passed over in one step,
+// since a contour of many edges in one narrow band would otherwise cost time
+// quadratic in its edges though none of its own pairs is wanted.
 template <typename Test>
-bool AnyNearPair(std::span<const TEdgeGeometry> edges, double tol, Test test) {
+bool AnyNearPair(std::span<const TEdgeGeometry> edges, double tol, Test test,
+                 std::span<const size_t> owner = {}) {
+  const size_t n = edges.size();
   std::vector<TBounds> bounds;
-  bounds.reserve(edges.size());
+  bounds.reserve(n);
   for (const TEdgeGeometry& edge : edges) bounds.push_back(BoundsOf(edge, tol));
-  std::vector<size_t> byLeft(edges.size());
+  std::vector<size_t> byLeft(n);
   std::iota(byLeft.begin(), byLeft.end(), size_t{0});
   std::sort(byLeft.begin(), byLeft.end(),
             [&](size_t a, size_t b) { return bounds[a].MinX < bounds[b].MinX; });
-  for (size_t p = 0; p < byLeft.size(); ++p) {
+  // For each place of the sweep, one past the end of its run of one owner.
+  std::vector<size_t> runEnd;
+  if (!owner.empty()) {
+    runEnd.resize(n);
+    for (size_t q = n; q-- > 0;) {
+      const bool sameNext = q + 1 < n && owner[byLeft[q + 1]] == owner[byLeft[q]];
+      runEnd[q] = sameNext ? runEnd[q + 1] : q + 1;
+    }
+  }
+  for (size_t p = 0; p < n; ++p) {
     const TBounds& bp = bounds[byLeft[p]];
-    for (size_t q = p + 1; q < byLeft.size() && bounds[byLeft[q]].MinX <= bp.MaxX; ++q) {
+    for (size_t q = p + 1; q < n && bounds[byLeft[q]].MinX <= bp.MaxX;) {
+      if (!owner.empty() && owner[byLeft[q]] == owner[byLeft[p]]) {
+        q = runEnd[q];
+        continue;
+      }
       const TBounds& bq = bounds[byLeft[q]];
-      if (bq.MinY > bp.MaxY || bq.MaxY < bp.MinY) continue;
-      if (test(std::min(byLeft[p], byLeft[q]), std::max(byLeft[p], byLeft[q]))) return true;
+      if (bq.MinY <= bp.MaxY && bq.MaxY >= bp.MinY &&
+          test(std::min(byLeft[p], byLeft[q]), std::max(byLeft[p], byLeft[q]))) {
+        return true;
+      }
+      ++q;
     }
   }
   return false;
@@ -462,15 +484,17 @@ void AppendCrossingHeights(std::span<const TEdgeGeometry> outline,
     edges.insert(edges.end(), holes[h].begin(), holes[h].end());
     owner.insert(owner.end(), holes[h].size(), h + 1);
   }
-  AnyNearPair(edges, tol, [&](size_t i, size_t j) {
-    if (owner[i] == owner[j]) return false;
-    const TMeeting meeting = EdgesMeet(edges[i], edges[j], tol);
-    for (int k = 0; k < meeting.Count; ++k) {
-      const double y = meeting.Points[static_cast<size_t>(k)].Y;
-      if (std::isfinite(y)) ys.push_back(y);
-    }
-    return false;
-  });
+  AnyNearPair(
+      edges, tol,
+      [&](size_t i, size_t j) {
+        const TMeeting meeting = EdgesMeet(edges[i], edges[j], tol);
+        for (int k = 0; k < meeting.Count; ++k) {
+          const double y = meeting.Points[static_cast<size_t>(k)].Y;
+          if (std::isfinite(y)) ys.push_back(y);
+        }
+        return false;
+      },
+      owner);
 }
 
 // Eight-point Gauss-Legendre on [a, b].
@@ -576,13 +600,16 @@ std::vector<uint8_t> MeetingContours(std::span<const std::vector<TEdgeGeometry>>
     owner.insert(owner.end(), contours[c].size(), c);
   }
   std::vector<uint8_t> meets(contours.size(), 0);
-  AnyNearPair(edges, tol, [&](size_t i, size_t j) {
-    const size_t a = owner[i];
-    const size_t b = owner[j];
-    if (a == b || (meets[a] != 0 && meets[b] != 0)) return false;
-    if (EdgesMeet(edges[i], edges[j], tol).Count > 0) meets[a] = meets[b] = 1;
-    return false;
-  });
+  AnyNearPair(
+      edges, tol,
+      [&](size_t i, size_t j) {
+        const size_t a = owner[i];
+        const size_t b = owner[j];
+        if (meets[a] != 0 && meets[b] != 0) return false;
+        if (EdgesMeet(edges[i], edges[j], tol).Count > 0) meets[a] = meets[b] = 1;
+        return false;
+      },
+      owner);
   return meets;
 }
 
