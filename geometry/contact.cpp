@@ -232,13 +232,26 @@ bool MeetsElsewhere(const TMeeting& meeting, std::span<const TPoint2D> shared, d
 // one owner that follow each other in the sweep are passed over in one step,
 // since a contour of many edges in one narrow band would otherwise cost time
 // quadratic in its edges though none of its own pairs is wanted.
+//
+// The sweep runs along the longer side of the edges' common box: along x, a
+// boundary in a band narrow in x (100,000 edges on one vertical line) would
+// have every pair of boxes overlap in the sweep's direction.
 template <typename Test>
 bool AnyNearPair(std::span<const TEdgeGeometry> edges, double tol, Test test,
                  std::span<const size_t> owner = {}) {
   const size_t n = edges.size();
   std::vector<TBounds> bounds;
   bounds.reserve(n);
-  for (const TEdgeGeometry& edge : edges) bounds.push_back(BoundsOf(edge, tol));
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  TBounds all{kInfinity, kInfinity, -kInfinity, -kInfinity};
+  for (const TEdgeGeometry& edge : edges) {
+    const TBounds& b = bounds.emplace_back(BoundsOf(edge, tol));
+    all = {std::min(all.MinX, b.MinX), std::min(all.MinY, b.MinY), std::max(all.MaxX, b.MaxX),
+           std::max(all.MaxY, b.MaxY)};
+  }
+  if (all.MaxY - all.MinY > all.MaxX - all.MinX) {
+    for (TBounds& b : bounds) b = {b.MinY, b.MinX, b.MaxY, b.MaxX};
+  }
   std::vector<size_t> byLeft(n);
   std::iota(byLeft.begin(), byLeft.end(), size_t{0});
   std::sort(byLeft.begin(), byLeft.end(),
