@@ -255,8 +255,7 @@ StripResult SearchStrip(const Problem& problem, const Strip& strip, const StripS
       told.moved = static_cast<int32_t>(moved.size());
       told.cutShort = cutShort;
       if (merged &&
-          check::CheckLayout(merged->sheets, CheckOptionsOf(problem, merged->parameters))
-              .empty()) {
+          check::CheckLayout(merged->sheets, CheckOptionsOf(problem, merged->parameters)).empty()) {
         told.complete = true;
         told.usedLength = UsedLength(*merged, strip.minX);
         if (told.usedLength <= bestLength) {
